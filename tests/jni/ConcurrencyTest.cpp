@@ -1,0 +1,211 @@
+// Several threads processing distinct frames of one pool at once, as a camera app does from its
+// own threads. The property under test is that concurrency changes nothing: every thread's result
+// is the result a single thread gets for the same frame and feature type, computed first. What each
+// pipeline should produce is checked in ProcessorTest; here a wrong result means interference.
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "Processor.h"
+#include "image_pool.h"
+#include "test_frames.h"
+
+namespace {
+
+constexpr int kThreads = 8;
+constexpr int kRoundsPerThread = 12;
+constexpr int kFeatureTypes[] = {DETECT_CANNY, DETECT_HOUGH_LINES, DETECT_HOUGH_CIRCLES};
+constexpr int kChurnIndexBase = 1000;
+
+struct Frame {
+  cv::Mat grey;
+  cv::Mat colour;
+};
+
+// Frames of different sizes and content, so that a result landing in the wrong frame shows.
+Frame makeFrame(int i) {
+  const cv::Size size(160 + 16 * i, 120 + 8 * i);
+  return {test_frames::texturedGrey(size, 100 + i), test_frames::texturedColour(size, 200 + i)};
+}
+
+Frame processAlone(const Frame& frame, int feature_type) {
+  image_pool pool;
+  pool.setFrame(0, frame.grey.clone(), frame.colour.clone());
+  Processor().processImage(0, &pool, feature_type);
+  return {pool.getGrey(0), pool.getImage(0)};
+}
+
+// Holds every thread until all have arrived, so that their calls overlap instead of running one
+// after another while the later threads are still being started.
+class StartGate {
+ public:
+  explicit StartGate(int parties) : waiting_(parties) {}
+
+  void arriveAndWait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (--waiting_ == 0) {
+      open_.notify_all();
+      return;
+    }
+    open_.wait(lock, [this] { return waiting_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable open_;
+  int waiting_;
+};
+
+// Adds, replaces, reads and removes frames under indices no worker uses, through every way a frame
+// can enter the pool, until told to stop.
+void churn(image_pool& pool, const std::atomic<bool>& stop) {
+  const cv::Mat bgr = test_frames::texturedColour({64, 48}, 5);
+  const cv::Mat nv21 = test_frames::texturedGrey({64, 72}, 6);
+  for (int n = 0; !stop.load(); ++n) {
+    const int index = kChurnIndexBase + n % 5;
+    switch (n % 4) {
+      case 0:
+        pool.addImage(index, bgr);
+        break;
+      case 1:
+        pool.addYUVMat(index, nv21);
+        break;
+      case 2:
+        pool.setFrame(index, test_frames::texturedGrey({32, 24}, n),
+                      cv::Mat(24, 32, CV_8UC3, cv::Scalar(1, 2, 3)));
+        break;
+      default:
+        pool.removeFrame(index);
+        break;
+    }
+    cv::Mat colour;
+    pool.convertYUVtoColor(index, colour);
+    (void)pool.getImage(index).clone();
+    (void)pool.getCount();
+  }
+}
+
+struct Mismatch {
+  int thread;
+  int round;
+  int feature_type;
+};
+
+// kThreads workers each own one frame of a shared pool; every round a worker restores its frame,
+// processes it with the next feature type and compares the outcome with the single-threaded result.
+std::vector<Mismatch> runWorkers(bool shared_processor, bool with_churn) {
+  std::vector<Frame> frames;
+  std::vector<std::vector<Frame>> expected(kThreads);
+  for (int i = 0; i < kThreads; ++i) {
+    frames.push_back(makeFrame(i));
+    for (int feature_type : kFeatureTypes) {
+      expected[i].push_back(processAlone(frames[i], feature_type));
+    }
+  }
+
+  image_pool pool;
+  Processor shared;
+  StartGate gate(kThreads + (with_churn ? 1 : 0));
+  std::atomic<bool> stop{false};
+  std::mutex mismatches_mutex;
+  std::vector<Mismatch> mismatches;
+
+  std::vector<std::thread> workers;
+  for (int i = 0; i < kThreads; ++i) {
+    workers.emplace_back([&, i] {
+      std::unique_ptr<Processor> own;
+      if (!shared_processor) own = std::make_unique<Processor>();
+      Processor& processor = shared_processor ? shared : *own;
+      gate.arriveAndWait();
+      for (int round = 0; round < kRoundsPerThread; ++round) {
+        const int type_index = (i + round) % 3;
+        pool.setFrame(i, frames[i].grey.clone(), frames[i].colour.clone());
+        processor.processImage(i, &pool, kFeatureTypes[type_index]);
+        const Frame& want = expected[i][type_index];
+        if (!test_frames::sameBytes(pool.getGrey(i), want.grey) ||
+            !test_frames::sameBytes(pool.getImage(i), want.colour)) {
+          std::lock_guard<std::mutex> lock(mismatches_mutex);
+          mismatches.push_back({i, round, kFeatureTypes[type_index]});
+        }
+      }
+    });
+  }
+  std::thread churner;
+  if (with_churn) {
+    churner = std::thread([&] {
+      gate.arriveAndWait();
+      churn(pool, stop);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  stop = true;
+  if (churner.joinable()) churner.join();
+  return mismatches;
+}
+
+std::string describe(const std::vector<Mismatch>& mismatches) {
+  std::string text;
+  for (const Mismatch& m : mismatches) {
+    text += "thread " + std::to_string(m.thread) + " round " + std::to_string(m.round) +
+            " feature type " + std::to_string(m.feature_type) + "\n";
+  }
+  return text;
+}
+
+struct Setup {
+  const char* name;
+  bool shared_processor;
+  bool with_churn;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Setup& setup, std::ostream* out) { *out << setup.name; }
+
+class ConcurrencyTest : public ::testing::TestWithParam<Setup> {};
+
+TEST_P(ConcurrencyTest, EveryThreadGetsTheSingleThreadedResult) {
+  const std::vector<Mismatch> mismatches =
+      runWorkers(GetParam().shared_processor, GetParam().with_churn);
+  EXPECT_TRUE(mismatches.empty()) << describe(mismatches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, ConcurrencyTest,
+    ::testing::Values(Setup{"SharedProcessor", true, false},
+                      Setup{"ProcessorPerThread", false, false},
+                      Setup{"SharedProcessorWhilePoolChanges", true, true},
+                      Setup{"ProcessorPerThreadWhilePoolChanges", false, true}),
+    [](const ::testing::TestParamInfo<Setup>& info) { return std::string(info.param.name); });
+
+// A frame removed while it is processed stays alive until the call drops its views: the pool hands
+// out reference-counted views, so the worker never touches freed pixels.
+TEST(ConcurrencyRemovalTest, FramesRemovedDuringProcessingStayValidForTheCall) {
+  image_pool pool;
+  Processor processor;
+  const Frame frame = makeFrame(0);
+  StartGate gate(2);
+  std::atomic<bool> stop{false};
+  std::thread remover([&] {
+    gate.arriveAndWait();
+    while (!stop.load()) pool.removeFrame(0);
+  });
+  gate.arriveAndWait();
+  for (int round = 0; round < 3 * kRoundsPerThread; ++round) {
+    pool.setFrame(0, frame.grey.clone(), frame.colour.clone());
+    processor.processImage(0, &pool, kFeatureTypes[round % 3]);
+  }
+  stop = true;
+  remover.join();
+  pool.removeFrame(0);
+  EXPECT_EQ(pool.getCount(), 0);
+}
+
+}  // namespace
