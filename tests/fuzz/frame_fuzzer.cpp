@@ -1,0 +1,212 @@
+// Fuzz target: turns its input into a pair of frame views that no camera would deliver (any size
+// up to a small bound, any depth and channel count, contiguous, a region of a larger image, 3-D, or
+// a grey view over the colour view's own bytes), stores them with image_pool::setFrame and runs
+// processImage with some feature type. It must return, or refuse the frame with
+// UnsupportedFrameError; any other exception escapes and aborts, which the fuzzer reports.
+//
+// Beyond what the sanitizers see, it checks what the caller is promised: a refused frame, an
+// unknown feature type and a missing index leave every byte as it was, and a processed frame is
+// written only inside its two views, never in the rest of a larger image they are regions of.
+//
+// Input layout (bytes past the end read as 0): feature selector [, 4-byte feature type], flags,
+// stored index, grey view, colour view, shape count, shapes, then the pixel bytes, repeated as
+// often as the images need. A view is rows, cols, type, layout [, 4 margins].
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "FrameCheck.h"
+#include "Processor.h"
+#include "image_pool.h"
+
+namespace {
+
+constexpr int kMaxSide = 96;
+constexpr int kMaxMargin = 7;
+constexpr int kMaxShapes = 8;
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+  std::int32_t int32() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | byte();
+    return static_cast<std::int32_t>(value);
+  }
+
+  // Fills every byte of a continuous matrix from the bytes not read yet, over and over.
+  void fill(cv::Mat& mat) const {
+    const std::size_t bytes = mat.total() * mat.elemSize();
+    const std::size_t left = size_ - pos_;
+    for (std::size_t i = 0; i < bytes; ++i) {
+      mat.data[i] = left == 0 ? static_cast<std::uint8_t>(i * 31) : data_[pos_ + i % left];
+    }
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+enum class Layout { kContinuous, kRegion, kThreeD };
+
+struct ViewRecipe {
+  int rows;
+  int cols;
+  int type;
+  Layout layout;
+  int top = 0, bottom = 0, left = 0, right = 0;
+};
+
+ViewRecipe readView(Input& in) {
+  ViewRecipe r{};
+  r.rows = in.byte() % (kMaxSide + 1);
+  r.cols = in.byte() % (kMaxSide + 1);
+  const std::uint8_t type = in.byte();
+  // Depths 0 to 7 are CV_8U up to CV_16F; 1 to 4 channels.
+  r.type = CV_MAKETYPE(type & 7, 1 + (type >> 3 & 3));
+  switch (in.byte() % 3) {
+    case 0:
+      r.layout = Layout::kContinuous;
+      break;
+    case 1:
+      r.layout = Layout::kRegion;
+      r.top = in.byte() % (kMaxMargin + 1);
+      r.bottom = in.byte() % (kMaxMargin + 1);
+      r.left = in.byte() % (kMaxMargin + 1);
+      r.right = in.byte() % (kMaxMargin + 1);
+      break;
+    default:
+      r.layout = Layout::kThreeD;
+      break;
+  }
+  return r;
+}
+
+// A buffer that a view lives in, with its bytes as they were before processing.
+struct Buffer {
+  cv::Mat parent;
+  cv::Rect region;  // in elements of parent; the whole parent for continuous views
+  std::vector<std::uint8_t> before;
+
+  void remember() {
+    const std::size_t bytes = parent.total() * parent.elemSize();
+    before.assign(parent.data, parent.data + bytes);
+  }
+
+  bool allUnchanged() const {
+    return before.empty() || std::memcmp(parent.data, before.data(), before.size()) == 0;
+  }
+
+  // Only 2-D parents have regions; a 3-D view is its whole parent and cannot be processed anyway.
+  bool unchangedOutsideRegion() const {
+    if (parent.dims != 2) return allUnchanged();
+    const std::size_t elem = parent.elemSize();
+    const std::size_t row_bytes = parent.cols * elem;
+    for (int y = 0; y < parent.rows; ++y) {
+      const std::uint8_t* now = parent.ptr(y);
+      const std::uint8_t* was = before.data() + y * row_bytes;
+      const bool row_inside = y >= region.y && y < region.y + region.height;
+      for (std::size_t x = 0; x < row_bytes; ++x) {
+        const bool inside = row_inside && x >= region.x * elem && x < (region.x + region.width) * elem;
+        if (!inside && now[x] != was[x]) return false;
+      }
+    }
+    return true;
+  }
+};
+
+cv::Mat makeView(const ViewRecipe& r, const Input& in, Buffer& buffer) {
+  if (r.layout == Layout::kThreeD) {
+    const int sizes[] = {r.rows, r.cols, 2};
+    buffer.parent.create(3, sizes, r.type);
+    in.fill(buffer.parent);
+    return buffer.parent;
+  }
+  buffer.parent.create(r.rows + r.top + r.bottom, r.cols + r.left + r.right, r.type);
+  in.fill(buffer.parent);
+  buffer.region = cv::Rect(r.left, r.top, r.cols, r.rows);
+  return buffer.parent(buffer.region);
+}
+
+// Lines and discs on the grey image give the detectors something to find, so that the drawing
+// code runs too, including next to the borders.
+void drawShapes(Input& in, cv::Mat& grey) {
+  const int count = in.byte() % (kMaxShapes + 1);
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t kind = in.byte();
+    const cv::Point a(in.byte() % (kMaxSide + 1), in.byte() % (kMaxSide + 1));
+    const cv::Point b(in.byte() % (kMaxSide + 1), in.byte() % (kMaxSide + 1));
+    const cv::Scalar value(kind & 1 ? 255 : 0);
+    if (grey.type() != CV_8UC1 || grey.dims != 2) continue;
+    if (kind & 2) {
+      cv::circle(grey, a, 1 + b.x / 2, value, kind & 4 ? cv::FILLED : 2);
+    } else {
+      cv::line(grey, a, b, value, 1 + (kind >> 3 & 3));
+    }
+  }
+}
+
+[[noreturn]] void finding(const char* what) {
+  std::fprintf(stderr, "frame fuzzer: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  const std::uint8_t selector = in.byte();
+  const int feature_type = selector % 4 < 3 ? selector % 4 : in.int32();
+  const std::uint8_t flags = in.byte();
+  const bool other_index = flags & 1;
+  const bool grey_over_colour = flags & 2;
+  const int index = static_cast<std::int8_t>(in.byte());
+  const ViewRecipe grey_recipe = readView(in);
+  const ViewRecipe colour_recipe = readView(in);
+
+  Buffer grey_buffer, colour_buffer;
+  cv::Mat colour = makeView(colour_recipe, in, colour_buffer);
+  cv::Mat grey;
+  const bool shared = grey_over_colour && colour.dims == 2;
+  if (shared) {
+    // A grey header over the first bytes of every colour row: both views share one buffer.
+    grey = cv::Mat(colour.rows, colour.cols, CV_8UC1, colour.data, colour.step);
+  } else {
+    grey = makeView(grey_recipe, in, grey_buffer);
+  }
+  drawShapes(in, grey);
+  colour_buffer.remember();
+  if (!shared) grey_buffer.remember();
+
+  image_pool pool;
+  pool.setFrame(index, grey, colour);
+  const bool known_type = feature_type == DETECT_CANNY || feature_type == DETECT_HOUGH_LINES ||
+                          feature_type == DETECT_HOUGH_CIRCLES;
+  bool untouched = other_index || !known_type || grey.empty() || colour.empty();
+  try {
+    Processor().processImage(other_index ? index + 1 : index, &pool, feature_type);
+  } catch (const UnsupportedFrameError&) {
+    untouched = true;
+  }
+
+  if (untouched) {
+    if (!colour_buffer.allUnchanged() || (!shared && !grey_buffer.allUnchanged())) {
+      finding("a frame that was not processed has changed");
+    }
+  } else if (!colour_buffer.unchangedOutsideRegion() ||
+             (!shared && !grey_buffer.unchangedOutsideRegion())) {
+    finding("processing wrote outside the frame's views");
+  }
+  return 0;
+}
