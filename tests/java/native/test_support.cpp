@@ -110,6 +110,33 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
   });
 }
 
+// The colour image with the circle overlay drawn on it, computed here from the grey bytes with
+// OpenCV directly: blurred half-size copy, gradient Hough, then per circle a filled dot of radius 3
+// and a 3-pixel ring, each over a black shadow two pixels up and left.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_circleOverlay(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat small;
+    cv::resize(matFromArray(jenv, grey, height, width), small, cv::Size(width / 2, height / 2), 0,
+               0, cv::INTER_LINEAR);
+    cv::GaussianBlur(small, small, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(small, circles, cv::HOUGH_GRADIENT, 2, small.rows / 8, 200, 100,
+                     small.cols / 25, small.cols / 6);
+    cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
+    const cv::Scalar black(0, 0, 0), mark(255, 255, 0);
+    for (const cv::Vec3f& c : circles) {
+      const cv::Point center(cvRound(c[0] * 2.0f), cvRound(c[1] * 2.0f)), shadow(-2, -2);
+      const int radius = cvRound(c[2] * 2.0f);
+      cv::circle(colour, center + shadow, 3, black, cv::FILLED, cv::LINE_8, 0);
+      cv::circle(colour, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
+      cv::circle(colour, center + shadow, radius, black, 3, cv::LINE_8, 0);
+      cv::circle(colour, center, radius, mark, 3, cv::LINE_8, 0);
+    }
+    return arrayFromMat(jenv, colour);
+  });
+}
+
 // OpenCV's Canny refuses floating-point input by raising an error inside libopencv_imgproc.
 JNIEXPORT void JNICALL
 Java_com_kestrin_vistaloom_testing_NativeTestSupport_raiseOpenCvError(JNIEnv* jenv, jclass) {

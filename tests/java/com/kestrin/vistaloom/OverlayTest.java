@@ -44,4 +44,19 @@ class OverlayTest {
     assertArrayEquals(expected, pool.readColour(INDEX));
     assertArrayEquals(grey, pool.readGrey(INDEX));
   }
+
+  @Test
+  void circleOverlayLandsInThePoolColourImage() {
+    byte[] nv21 = TestScenes.discsNV21(WIDTH, HEIGHT, 3);
+    pool.addNV21Frame(INDEX, nv21, WIDTH, HEIGHT);
+    byte[] grey = TestScenes.yPlane(nv21, WIDTH, HEIGHT);
+    byte[] before = pool.readColour(INDEX);
+
+    processor.processImage(INDEX, pool, Processor.DETECT_HOUGH_CIRCLES);
+
+    byte[] expected = NativeTestSupport.circleOverlay(grey, WIDTH, HEIGHT, before);
+    assertFalse(Arrays.equals(before, expected), "the scene must have circles to find");
+    assertArrayEquals(expected, pool.readColour(INDEX));
+    assertArrayEquals(grey, pool.readGrey(INDEX));
+  }
 }

@@ -36,6 +36,9 @@ public final class NativeTestSupport {
   /** The BGR image with the line overlay drawn on it, computed with OpenCV directly. */
   public static native byte[] lineOverlay(byte[] grey, int width, int height, byte[] bgr);
 
+  /** The BGR image with the circle overlay drawn on it, computed with OpenCV directly. */
+  public static native byte[] circleOverlay(byte[] grey, int width, int height, byte[] bgr);
+
   public static native void raiseOpenCvError();
 
   public static native void raiseBadAlloc();
