@@ -25,7 +25,9 @@ set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
 # armeabi-v7a devices always have NEON, so the code is built for it as it is on Android (Thumb-2,
 # NEON). The float ABI is hard, as Debian's libraries are.
 set(CMAKE_C_FLAGS_INIT "-march=armv7-a -mthumb -mfpu=neon -mfloat-abi=hard")
-set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
+# -Wno-psabi: GCC notes every function passing a 64-bit-aligned aggregate that its ARM calling
+# convention changed in GCC 7.1; that only matters when linking with code built by GCC 6 or older.
+set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT} -Wno-psabi")
 
 # The linker has to follow the shared objects' own dependencies (OpenCV's BLAS, LAPACK, TBB, ...)
 # inside the sysroot, where no ld.so.cache points it.
