@@ -1,0 +1,61 @@
+package com.kestrin.vistaloom;
+
+import com.kestrin.vistaloom.jni.vistaloomJNI;
+import java.util.Objects;
+
+/**
+ * Runs one analysis pipeline on a frame of an {@link ImagePool} and writes the result into the
+ * pool's own images of that frame.
+ *
+ * <p>A processor holds no state between frames: one instance may serve any mix of feature types
+ * and any number of threads at once, as long as no two calls work on the same frame of the same
+ * pool. Close it when done; closing twice is harmless and any use after close throws {@link
+ * IllegalStateException}.
+ */
+public final class Processor implements AutoCloseable {
+  /** Replaces both images of the frame with its Canny edge map. */
+  public static final int DETECT_CANNY = vistaloomJNI.DETECT_CANNY_get();
+
+  /** Draws the straight segments found in the frame onto its colour image. */
+  public static final int DETECT_HOUGH_LINES = vistaloomJNI.DETECT_HOUGH_LINES_get();
+
+  /** Marks the circles found in the frame on its colour image. */
+  public static final int DETECT_HOUGH_CIRCLES = vistaloomJNI.DETECT_HOUGH_CIRCLES_get();
+
+  private final NativeHandle handle =
+      new NativeHandle("Processor", vistaloomJNI.new_Processor(), vistaloomJNI::delete_Processor);
+
+  /**
+   * Processes frame {@code index} of {@code pool} in place. A frame the pool does not hold and a
+   * feature type other than the three constants leave the pool unchanged.
+   *
+   * @throws IllegalArgumentException if the frame's images are not an 8-bit grey image and an 8-bit
+   *     three-channel colour image of the same size; the frame is then left unchanged
+   * @throws IllegalStateException if this processor or the pool is closed
+   * @throws NullPointerException if {@code pool} is null
+   */
+  public void processImage(int index, ImagePool pool, int featureType) {
+    Objects.requireNonNull(pool, "pool");
+    long processor = handle.acquire();
+    try {
+      long poolHandle = pool.acquireHandle();
+      try {
+        vistaloomJNI.Processor_processImage(processor, this, index, poolHandle, pool, featureType);
+      } finally {
+        pool.releaseHandle();
+      }
+    } finally {
+      handle.release();
+    }
+  }
+
+  public boolean isClosed() {
+    return handle.isClosed();
+  }
+
+  /** Frees the native processor; later calls throw {@link IllegalStateException}. */
+  @Override
+  public void close() {
+    handle.close();
+  }
+}

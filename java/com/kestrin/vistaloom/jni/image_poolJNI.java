@@ -1,0 +1,31 @@
+package com.kestrin.vistaloom.jni;
+
+import com.kestrin.vistaloom.NativeLibraries;
+
+/** The raw entry points of the frame pool in libimage_pool.so; prefer {@link com.kestrin.vistaloom.ImagePool}. */
+public final class image_poolJNI {
+  static {
+    NativeLibraries.load();
+  }
+
+  private image_poolJNI() {}
+
+  public static final native long new_image_pool();
+
+  public static final native void delete_image_pool(long pool);
+
+  public static final native void addNV21(long pool, int index, byte[] nv21, int width, int height);
+
+  public static final native void addBGR(long pool, int index, byte[] bgr, int width, int height);
+
+  public static final native void removeFrame(long pool, int index);
+
+  public static final native int getCount(long pool);
+
+  /** {width, height} of the frame, or null when the pool holds no frame under index. */
+  public static final native int[] frameSize(long pool, int index);
+
+  public static final native byte[] readGrey(long pool, int index);
+
+  public static final native byte[] readColour(long pool, int index);
+}

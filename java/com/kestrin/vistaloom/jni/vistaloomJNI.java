@@ -1,0 +1,28 @@
+package com.kestrin.vistaloom.jni;
+
+import com.kestrin.vistaloom.NativeLibraries;
+
+/**
+ * The raw entry points of libvistaloom.so. Handles are native addresses; prefer {@link
+ * com.kestrin.vistaloom.Processor}, which owns its handle and checks it.
+ */
+public final class vistaloomJNI {
+  static {
+    NativeLibraries.load();
+  }
+
+  private vistaloomJNI() {}
+
+  public static final native int DETECT_CANNY_get();
+
+  public static final native int DETECT_HOUGH_LINES_get();
+
+  public static final native int DETECT_HOUGH_CIRCLES_get();
+
+  public static final native long new_Processor();
+
+  public static final native void delete_Processor(long jarg1);
+
+  public static final native void Processor_processImage(
+      long jarg1, Object jarg1_, int jarg2, long jarg3, Object jarg3_, int jarg4);
+}

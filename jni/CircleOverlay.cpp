@@ -1,0 +1,3 @@
+#include "CircleOverlay.h"
+
+void drawCircleOverlay(const cv::Mat& /*greyimage*/, cv::Mat& /*img*/) {}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <opencv2/core.hpp>
+
+// A frame that the pipelines cannot process in place. Derives from std::invalid_argument so that
+// the JNI layer reports it as java.lang.IllegalArgumentException.
+class UnsupportedFrameError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Every pipeline writes through the pool's views, so they must have exactly the type and size the
+// pipelines produce: otherwise OpenCV would reallocate a view and the write would silently miss the
+// pool, or it would fail half-way after the other view was already changed.
+void checkFrame(int input_idx, const cv::Mat& greyimage, const cv::Mat& img);

@@ -1,0 +1,3 @@
+#include "LineOverlay.h"
+
+void drawLineOverlay(const cv::Mat& /*greyimage*/, cv::Mat& /*img*/) {}

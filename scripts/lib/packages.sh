@@ -1,0 +1,29 @@
+# Sourced by the scripts: installs Debian packages that are missing, through sudo when not root.
+# Only what is missing is installed, so a prepared machine costs nothing.
+
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  # The package lists of a fresh machine may be empty or stale: refresh them once, quietly.
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# What configuring, building and testing the project needs. cmake only recommends make, so it is
+# named here; binutils provides the nm and readelf that the export check uses.
+VISTALOOM_BUILD_PACKAGES=(
+  g++ make cmake binutils openjdk-17-jdk-headless libopencv-dev libgtest-dev junit5
+)

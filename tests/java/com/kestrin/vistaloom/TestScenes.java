@@ -1,0 +1,47 @@
+package com.kestrin.vistaloom;
+
+import java.util.Random;
+
+/** NV21 frames with edges to find, drawn directly into the Y plane. */
+final class TestScenes {
+  private TestScenes() {}
+
+  /** A noisy Y plane with bright and dark rectangles and a diagonal band; chroma is random. */
+  static byte[] texturedNV21(int width, int height, long seed) {
+    Random random = new Random(seed);
+    byte[] nv21 = new byte[width * height * 3 / 2];
+    for (int y = 0; y < height; y++) {
+      for (int x = 0; x < width; x++) {
+        int value = 100 + random.nextInt(30);
+        if (x > width / 5 && x < width / 2 && y > height / 4 && y < height * 3 / 4) {
+          value = 220;
+        }
+        if (Math.abs((x - width / 2) - (y - height / 3)) < 4) {
+          value = 20;
+        }
+        nv21[y * width + x] = (byte) value;
+      }
+    }
+    for (int i = width * height; i < nv21.length; i++) {
+      nv21[i] = (byte) random.nextInt(256);
+    }
+    return nv21;
+  }
+
+  static byte[] yPlane(byte[] nv21, int width, int height) {
+    byte[] grey = new byte[width * height];
+    System.arraycopy(nv21, 0, grey, 0, grey.length);
+    return grey;
+  }
+
+  /** Each grey byte repeated three times, as the edge view writes the colour image. */
+  static byte[] greyToBgr(byte[] grey) {
+    byte[] bgr = new byte[grey.length * 3];
+    for (int i = 0; i < grey.length; i++) {
+      bgr[3 * i] = grey[i];
+      bgr[3 * i + 1] = grey[i];
+      bgr[3 * i + 2] = grey[i];
+    }
+    return bgr;
+  }
+}

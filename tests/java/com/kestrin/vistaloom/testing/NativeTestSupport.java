@@ -1,0 +1,39 @@
+package com.kestrin.vistaloom.testing;
+
+import com.kestrin.vistaloom.NativeLibraries;
+
+/** Native helpers of the Java tests; see test_support.cpp. */
+public final class NativeTestSupport {
+  public static final int CV_8UC1 = 0;
+  public static final int CV_8UC3 = 16;
+  public static final int CV_8UC4 = 24;
+  public static final int CV_16UC1 = 2;
+
+  static {
+    NativeLibraries.load();
+    System.loadLibrary("vistaloom_test_support");
+  }
+
+  private NativeTestSupport() {}
+
+  public static native void putFrame(
+      long pool,
+      int index,
+      int greyRows,
+      int greyCols,
+      int greyType,
+      int colourRows,
+      int colourCols,
+      int colourType);
+
+  public static native byte[] rawBytes(long pool, int index);
+
+  public static native byte[] canny(
+      byte[] grey, int width, int height, double lo, double hi, int aperture, boolean l2gradient);
+
+  public static native byte[] nv21ToBgr(byte[] nv21, int width, int height);
+
+  public static native void raiseOpenCvError();
+
+  public static native void raiseBadAlloc();
+}

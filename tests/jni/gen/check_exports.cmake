@@ -1,0 +1,46 @@
+cmake_minimum_required(VERSION 3.18)
+
+# Checks the dynamic symbol table of libvistaloom.so: exactly the six JNI entry points are defined,
+# the frame pool library is a dependency, and the two frame accessors are imported from it.
+set(expected
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_DETECT_1CANNY_1get
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_DETECT_1HOUGH_1CIRCLES_1get
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_DETECT_1HOUGH_1LINES_1get
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1processImage
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_delete_1Processor
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_new_1Processor)
+
+function(symbols out)
+  execute_process(COMMAND ${NM} -D --format=posix ${ARGN} ${LIBRARY}
+                  OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+  endif()
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(names)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE " .*" "" name "${line}")
+    list(APPEND names ${name})
+  endforeach()
+  list(SORT names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+symbols(defined --defined-only)
+if(NOT defined STREQUAL expected)
+  string(REPLACE ";" "\n  " found "${defined}")
+  message(FATAL_ERROR "libvistaloom.so must export exactly the six JNI entry points; it exports:\n  ${found}")
+endif()
+
+symbols(undefined --undefined-only)
+foreach(import _ZN10image_pool7getGreyEi _ZN10image_pool8getImageEi)
+  if(NOT import IN_LIST undefined)
+    message(FATAL_ERROR "libvistaloom.so does not import ${import} from the frame pool library")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${READELF} -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT dynamic MATCHES "NEEDED[^\n]*\\[libimage_pool\\.so\\]")
+  message(FATAL_ERROR "libvistaloom.so does not depend on libimage_pool.so")
+endif()
