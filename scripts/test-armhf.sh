@@ -20,22 +20,10 @@ phase() {
   phase_start=$SECONDS
 }
 
-# Host tools: the cross compiler, qemu, and what the host build needs to compile Java.
-missing=()
-command -v arm-linux-gnueabihf-g++ >/dev/null || missing+=(g++-arm-linux-gnueabihf)
-command -v qemu-arm >/dev/null || missing+=(qemu-user)
-command -v cmake >/dev/null || missing+=(cmake)
-command -v ninja >/dev/null || missing+=(ninja-build)
-command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
-if ((${#missing[@]})); then
-  sudo=()
-  ((EUID == 0)) || sudo=(sudo)
-  echo "test-armhf: installing ${missing[*]}"
-  install=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive
-    apt-get install -y -q --no-install-recommends --no-upgrade "${missing[@]}")
-  # A machine whose package lists are stale or absent gets them read once, then a second try.
-  "${install[@]}" || { "${sudo[@]}" apt-get update -q && "${install[@]}"; }
-fi
+# Host packages only: the cross compiler, qemu, and what the build needs on the host side (CMake,
+# javac for the jars, JUnit for the Java tests). The armhf libraries come from the sysroot.
+source scripts/lib/packages.sh
+ensure_packages g++-arm-linux-gnueabihf qemu-user make cmake binutils openjdk-17-jdk-headless junit5
 phase "host packages"
 
 bash scripts/armhf-sysroot.sh "$out"
@@ -44,17 +32,18 @@ phase "sysroot"
 
 qemu=$(command -v qemu-arm)
 armhf_java=$sysroot/usr/lib/jvm/java-17-openjdk-armhf/bin/java
-cmake -S . -B "$out/build" -G Ninja \
+cmake -S . -B "$out/build" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/armhf-linux-gnueabihf.cmake \
   -DVISTALOOM_ARMHF_SYSROOT="$sysroot" \
   -DVISTALOOM_WERROR=ON \
-  -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$armhf_java" >"$out/configure.log" || {
+  -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$armhf_java" \
+  -DVISTALOOM_TEST_JAVA_ARCH=arm >"$out/configure.log" || {
   cat "$out/configure.log"
   exit 1
 }
-cmake --build "$out/build" -j "$jobs"
+cmake --build "$out/build" --parallel "$jobs"
 phase "cross build"
 
-ctest --test-dir "$out/build" --output-on-failure -j "$jobs" "$@"
+ctest --test-dir "$out/build" --output-on-failure --parallel "$jobs" "$@"
 phase "tests under qemu"
 echo "test-armhf: all done in $((SECONDS - started)) s"
