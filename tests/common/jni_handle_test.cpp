@@ -17,8 +17,8 @@ std::vector<std::uint64_t> addressesOfThisWordSize() {
   std::vector<std::uint64_t> addresses = {0x00001000u, 0x7FFFF000u, 0x80000000u, 0xF0001000u,
                                           0xFFFFFFF0u};
   if (sizeof(void*) == 8) {
-    addresses.insert(addresses.end(), {0x00007FFF12345000u, 0x0000000100000000u,
-                                       0xFFFF800000001000u});
+    addresses.insert(addresses.end(),
+                     {0x00007FFF12345000u, 0x0000000100000000u, 0xFFFF800000001000u});
   }
   return addresses;
 }
