@@ -80,8 +80,11 @@ apt-get -q update >"$apt_dir/update.log" 2>&1 || {
 }
 
 # Resolve the whole dependency closure as an install onto an empty system would.
-mapfile -t wanted < <(apt-get -s install "${roots[@]}" | awk '$1 == "Inst" {print $2}' \
-  | grep -Ev "$exclude")
+apt-get -s install "${roots[@]}" >"$apt_dir/resolve.log" 2>&1 || {
+  cat "$apt_dir/resolve.log" >&2
+  exit 1
+}
+mapfile -t wanted < <(awk '$1 == "Inst" {print $2}' "$apt_dir/resolve.log" | grep -Ev "$exclude")
 echo "armhf sysroot: downloading ${#wanted[@]} packages"
 # Already downloaded files of the same version are kept; apt-get download names them alike.
 (cd "$debs" && apt-get -q download "${wanted[@]}" >"$apt_dir/download.log" 2>&1) || {
