@@ -11,6 +11,7 @@
 // Input layout (bytes past the end read as 0): feature selector [, 4-byte feature type], flags,
 // stored index, grey view, colour view, shape count, shapes, then the pixel bytes, repeated as
 // often as the images need. A view is rows, cols, type, layout [, 4 margins].
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +28,8 @@
 
 namespace {
 
-constexpr int kMaxSide = 96;
+// Large enough for the detectors to find something: a segment needs 80 votes on the half-size copy.
+constexpr int kMaxSide = 255;
 constexpr int kMaxMargin = 7;
 constexpr int kMaxShapes = 8;
 
@@ -44,11 +46,21 @@ class Input {
   }
 
   // Fills every byte of a continuous matrix from the bytes not read yet, over and over.
+  // Copies in doubling blocks rather than byte by byte: images of a few megabytes are common.
   void fill(cv::Mat& mat) const {
     const std::size_t bytes = mat.total() * mat.elemSize();
+    if (bytes == 0) return;
     const std::size_t left = size_ - pos_;
-    for (std::size_t i = 0; i < bytes; ++i) {
-      mat.data[i] = left == 0 ? static_cast<std::uint8_t>(i * 31) : data_[pos_ + i % left];
+    std::size_t done = std::min(bytes, left == 0 ? std::size_t{1} : left);
+    if (left == 0) {
+      mat.data[0] = 0x5a;
+    } else {
+      std::memcpy(mat.data, data_ + pos_, done);
+    }
+    while (done < bytes) {
+      const std::size_t block = std::min(done, bytes - done);
+      std::memcpy(mat.data + done, mat.data, block);
+      done += block;
     }
   }
 
@@ -110,16 +122,20 @@ struct Buffer {
 
   // Only 2-D parents have regions; a 3-D view is its whole parent and cannot be processed anyway.
   bool unchangedOutsideRegion() const {
+    if (before.empty()) return true;
     if (parent.dims != 2) return allUnchanged();
     const std::size_t elem = parent.elemSize();
     const std::size_t row_bytes = parent.cols * elem;
+    const std::size_t begin = region.x * elem;
+    const std::size_t end = (region.x + region.width) * elem;
     for (int y = 0; y < parent.rows; ++y) {
       const std::uint8_t* now = parent.ptr(y);
       const std::uint8_t* was = before.data() + y * row_bytes;
-      const bool row_inside = y >= region.y && y < region.y + region.height;
-      for (std::size_t x = 0; x < row_bytes; ++x) {
-        const bool inside = row_inside && x >= region.x * elem && x < (region.x + region.width) * elem;
-        if (!inside && now[x] != was[x]) return false;
+      if (y < region.y || y >= region.y + region.height) {
+        if (std::memcmp(now, was, row_bytes) != 0) return false;
+      } else if (std::memcmp(now, was, begin) != 0 ||
+                 std::memcmp(now + end, was + end, row_bytes - end) != 0) {
+        return false;
       }
     }
     return true;

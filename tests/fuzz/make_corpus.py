@@ -49,16 +49,24 @@ def pair(rows, cols, **kwargs):
     return view(rows, cols, **kwargs), view(rows, cols, channels=3, **kwargs)
 
 
-SCENE = shapes((1, 4, 10, 90, 12), (9, 10, 80, 85, 20), (7, 30, 40, 30, 0), (5, 70, 60, 24, 0),
-               (3, 48, 48, 60, 0))
+# Long bright strokes, one along the top edge, and large rings and discs: enough for both detectors
+# to find segments and circles on the half-size copy, so that the drawing code runs too.
+SCENE = shapes((1, 0, 2, 250, 2), (9, 10, 180, 240, 40), (25, 200, 10, 20, 190), (3, 70, 70, 100, 0),
+               (7, 180, 140, 70, 0), (11, 128, 100, 200, 0))
+
+# Discs the circle detector accepts: radius 30 to 40 full-size pixels on a plain background.
+DISCS = shapes((7, 60, 60, 60, 0), (7, 180, 70, 70, 0), (7, 120, 150, 64, 0), (3, 40, 160, 56, 0))
 
 SEEDS = {}
 for name, ftype in (("edge", CANNY), ("lines", LINES), ("circles", CIRCLES)):
-    SEEDS[f"{name}-96x96-scene"] = frame(ftype, *pair(96, 96), drawn=SCENE)
+    SEEDS[f"{name}-255x200-scene"] = frame(ftype, *pair(200, 255), drawn=SCENE)
+    SEEDS[f"{name}-255x200-discs"] = frame(ftype, *pair(200, 255), drawn=DISCS, noise=1)
+    SEEDS[f"{name}-240x180-scene-region"] = frame(
+        ftype, *pair(180, 240, layout=REGION, margins=(7, 1, 3, 6)), drawn=SCENE, seed=3)
     SEEDS[f"{name}-64x48-region"] = frame(
         ftype, *pair(48, 64, layout=REGION, margins=(2, 3, 5, 7)), drawn=SCENE, seed=2)
-    for rows, cols in ((1, 1), (1, 96), (96, 1), (2, 2), (3, 5), (15, 40), (16, 49), (16, 96),
-                       (24, 12)):
+    for rows, cols in ((1, 1), (1, 255), (255, 1), (2, 2), (3, 5), (15, 40), (16, 49), (16, 96),
+                       (24, 12), (100, 50)):
         SEEDS[f"{name}-{cols}x{rows}"] = frame(ftype, *pair(rows, cols), seed=rows * cols)
     SEEDS[f"{name}-grey-over-colour"] = frame(
         ftype, view(40, 40), view(40, 40, channels=3), flags=GREY_OVER_COLOUR, drawn=SCENE)

@@ -9,6 +9,7 @@ import com.kestrin.vistaloom.testing.NativeTestSupport;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Paths;
+import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
 
 /**
@@ -18,8 +19,10 @@ import org.junit.jupiter.api.Test;
  * must stay within a few megabytes, which a native leak of even a few dozen bytes per call exceeds.
  *
  * <p>The system property {@code vistaloom.soak.iterations} sets the length of each run (default
- * 100000), so that a run under an emulator can use fewer.
+ * 100000), so that a run under an emulator can use fewer. Tagged, because it runs in a VM of its
+ * own whose heap cannot grow (tests/java/CMakeLists.txt).
  */
+@Tag("soak")
 class SoakTest {
   private static final int ITERATIONS = Integer.getInteger("vistaloom.soak.iterations", 100_000);
   private static final long MAX_GROWTH_KB = 5 * 1024;
