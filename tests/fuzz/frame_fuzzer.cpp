@@ -28,8 +28,6 @@
 
 namespace {
 
-// Large enough for the detectors to find something: a segment needs 80 votes on the half-size copy.
-constexpr int kMaxSide = 255;
 constexpr int kMaxMargin = 7;
 constexpr int kMaxShapes = 8;
 
@@ -45,8 +43,8 @@ class Input {
     return static_cast<std::int32_t>(value);
   }
 
-  // Fills every byte of a continuous matrix from the bytes not read yet, over and over.
-  // Copies in doubling blocks rather than byte by byte: images of a few megabytes are common.
+  // Fills every byte of a continuous matrix from the bytes not read yet, over and over, copying in
+  // doubling blocks: images of a few megabytes are common.
   void fill(cv::Mat& mat) const {
     const std::size_t bytes = mat.total() * mat.elemSize();
     if (bytes == 0) return;
@@ -82,8 +80,10 @@ struct ViewRecipe {
 
 ViewRecipe readView(Input& in) {
   ViewRecipe r{};
-  r.rows = in.byte() % (kMaxSide + 1);
-  r.cols = in.byte() % (kMaxSide + 1);
+  // One byte each, 0 to 255: large enough for the detectors to find something (a segment needs 80
+  // votes on the half-size copy), small enough for a thousand frames a second.
+  r.rows = in.byte();
+  r.cols = in.byte();
   const std::uint8_t type = in.byte();
   // Depths 0 to 7 are CV_8U up to CV_16F; 1 to 4 channels.
   r.type = CV_MAKETYPE(type & 7, 1 + (type >> 3 & 3));
@@ -157,18 +157,30 @@ cv::Mat makeView(const ViewRecipe& r, const Input& in, Buffer& buffer) {
 
 // Lines and discs on the grey image give the detectors something to find, so that the drawing
 // code runs too, including next to the borders.
-void drawShapes(Input& in, cv::Mat& grey) {
-  const int count = in.byte() % (kMaxShapes + 1);
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t kind = in.byte();
-    const cv::Point a(in.byte() % (kMaxSide + 1), in.byte() % (kMaxSide + 1));
-    const cv::Point b(in.byte() % (kMaxSide + 1), in.byte() % (kMaxSide + 1));
-    const cv::Scalar value(kind & 1 ? 255 : 0);
-    if (grey.type() != CV_8UC1 || grey.dims != 2) continue;
-    if (kind & 2) {
-      cv::circle(grey, a, 1 + b.x / 2, value, kind & 4 ? cv::FILLED : 2);
+struct Shape {
+  std::uint8_t kind;  // bit 0: white, bit 1: circle, bit 2: filled, bits 3-4: line thickness - 1
+  cv::Point a;
+  cv::Point b;  // a line's other end; b.x / 2 + 1 is a circle's radius
+};
+
+std::vector<Shape> readShapes(Input& in) {
+  std::vector<Shape> shapes(in.byte() % (kMaxShapes + 1));
+  for (Shape& shape : shapes) {
+    shape.kind = in.byte();
+    shape.a = cv::Point(in.byte(), in.byte());
+    shape.b = cv::Point(in.byte(), in.byte());
+  }
+  return shapes;
+}
+
+void drawShapes(const std::vector<Shape>& shapes, cv::Mat& grey) {
+  if (grey.type() != CV_8UC1 || grey.dims != 2) return;
+  for (const Shape& shape : shapes) {
+    const cv::Scalar value(shape.kind & 1 ? 255 : 0);
+    if (shape.kind & 2) {
+      cv::circle(grey, shape.a, 1 + shape.b.x / 2, value, shape.kind & 4 ? cv::FILLED : 2);
     } else {
-      cv::line(grey, a, b, value, 1 + (kind >> 3 & 3));
+      cv::line(grey, shape.a, shape.b, value, 1 + (shape.kind >> 3 & 3));
     }
   }
 }
@@ -190,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int index = static_cast<std::int8_t>(in.byte());
   const ViewRecipe grey_recipe = readView(in);
   const ViewRecipe colour_recipe = readView(in);
+  const std::vector<Shape> shapes = readShapes(in);
 
   Buffer grey_buffer, colour_buffer;
   cv::Mat colour = makeView(colour_recipe, in, colour_buffer);
@@ -201,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     grey = makeView(grey_recipe, in, grey_buffer);
   }
-  drawShapes(in, grey);
+  drawShapes(shapes, grey);
   colour_buffer.remember();
   if (!shared) grey_buffer.remember();
 

@@ -41,8 +41,10 @@ def pixels(count, seed):
     return bytes(out)
 
 
-def frame(feature_type, grey, colour, flags=0, index=5, drawn=shapes(), noise=64, seed=1):
-    return feature(feature_type) + bytes([flags, index]) + grey + colour + drawn + pixels(noise, seed)
+def frame(feature_type, grey, colour, flags=0, index=5, drawn=shapes(), noise=64, seed=1,
+          background=None):
+    fill = pixels(noise, seed) if background is None else bytes([background])
+    return feature(feature_type) + bytes([flags, index]) + grey + colour + drawn + fill
 
 
 def pair(rows, cols, **kwargs):
@@ -54,13 +56,13 @@ def pair(rows, cols, **kwargs):
 SCENE = shapes((1, 0, 2, 250, 2), (9, 10, 180, 240, 40), (25, 200, 10, 20, 190), (3, 70, 70, 100, 0),
                (7, 180, 140, 70, 0), (11, 128, 100, 200, 0))
 
-# Discs the circle detector accepts: radius 30 to 40 full-size pixels on a plain background.
+# Discs the circle detector accepts: radius 30 to 40 full-size pixels on a plain dark background.
 DISCS = shapes((7, 60, 60, 60, 0), (7, 180, 70, 70, 0), (7, 120, 150, 64, 0), (3, 40, 160, 56, 0))
 
 SEEDS = {}
 for name, ftype in (("edge", CANNY), ("lines", LINES), ("circles", CIRCLES)):
     SEEDS[f"{name}-255x200-scene"] = frame(ftype, *pair(200, 255), drawn=SCENE)
-    SEEDS[f"{name}-255x200-discs"] = frame(ftype, *pair(200, 255), drawn=DISCS, noise=1)
+    SEEDS[f"{name}-255x200-discs"] = frame(ftype, *pair(200, 255), drawn=DISCS, background=40)
     SEEDS[f"{name}-240x180-scene-region"] = frame(
         ftype, *pair(180, 240, layout=REGION, margins=(7, 1, 3, 6)), drawn=SCENE, seed=3)
     SEEDS[f"{name}-64x48-region"] = frame(
