@@ -4,6 +4,8 @@
 // pipeline should produce is checked in ProcessorTest; here a wrong result means interference.
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -30,10 +32,19 @@ struct Frame {
   cv::Mat colour;
 };
 
-// Frames of different sizes and content, so that a result landing in the wrong frame shows.
+// Frames of different sizes and content, so that a result landing in the wrong frame shows: each
+// has two long bright bars for the line detector, apart from a bright and a dark disc of radius 48
+// for the circle detector, which looks for radii of 12 to 53 full-size pixels at these sizes.
 Frame makeFrame(int i) {
-  const cv::Size size(160 + 16 * i, 120 + 8 * i);
-  return {test_frames::texturedGrey(size, 100 + i), test_frames::texturedColour(size, 200 + i)};
+  const cv::Size size(320 + 16 * i, 240 + 8 * i);
+  const int w = size.width;
+  const int h = size.height;
+  cv::Mat grey(size, CV_8UC1, cv::Scalar(128));
+  cv::line(grey, {20, 25 + 2 * i}, {w - 20, 35 + i}, cv::Scalar(230), 5);
+  cv::line(grey, {30, 60}, {40 + i, h - 20}, cv::Scalar(230), 5);
+  cv::circle(grey, {w * 2 / 5, h * 11 / 20}, 48, cv::Scalar(250), cv::FILLED);
+  cv::circle(grey, {w * 3 / 4, h * 3 / 5 - i}, 48, cv::Scalar(5), cv::FILLED);
+  return {grey, test_frames::texturedColour(size, 200 + i)};
 }
 
 Frame processAlone(const Frame& frame, int feature_type) {
@@ -93,6 +104,27 @@ void churn(image_pool& pool, const std::atomic<bool>& stop) {
   }
 }
 
+// Each worker's frame and, per feature type, what one thread alone makes of it.
+struct Reference {
+  std::vector<Frame> frames;
+  std::vector<std::vector<Frame>> expected;
+};
+
+const Reference& reference() {
+  static const Reference computed = [] {
+    Reference r;
+    for (int i = 0; i < kThreads; ++i) {
+      r.frames.push_back(makeFrame(i));
+      r.expected.emplace_back();
+      for (int feature_type : kFeatureTypes) {
+        r.expected[i].push_back(processAlone(r.frames[i], feature_type));
+      }
+    }
+    return r;
+  }();
+  return computed;
+}
+
 struct Mismatch {
   int thread;
   int round;
@@ -102,14 +134,8 @@ struct Mismatch {
 // kThreads workers each own one frame of a shared pool; every round a worker restores its frame,
 // processes it with the next feature type and compares the outcome with the single-threaded result.
 std::vector<Mismatch> runWorkers(bool shared_processor, bool with_churn) {
-  std::vector<Frame> frames;
-  std::vector<std::vector<Frame>> expected(kThreads);
-  for (int i = 0; i < kThreads; ++i) {
-    frames.push_back(makeFrame(i));
-    for (int feature_type : kFeatureTypes) {
-      expected[i].push_back(processAlone(frames[i], feature_type));
-    }
-  }
+  const std::vector<Frame>& frames = reference().frames;
+  const std::vector<std::vector<Frame>>& expected = reference().expected;
 
   image_pool pool;
   Processor shared;
@@ -184,6 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Setup{"SharedProcessorWhilePoolChanges", true, true},
                       Setup{"ProcessorPerThreadWhilePoolChanges", false, true}),
     [](const ::testing::TestParamInfo<Setup>& info) { return std::string(info.param.name); });
+
+// Interference can only show in a result that differs from its input: every pipeline must change
+// every worker's frame, or the comparison above would pass without proving anything.
+TEST(ConcurrencyReferenceTest, EveryPipelineChangesEveryWorkerFrame) {
+  for (int i = 0; i < kThreads; ++i) {
+    const Frame& input = reference().frames[i];
+    for (std::size_t t = 0; t < std::size(kFeatureTypes); ++t) {
+      EXPECT_FALSE(test_frames::sameBytes(reference().expected[i][t].colour, input.colour))
+          << "frame " << i << ", feature type " << kFeatureTypes[t];
+    }
+  }
+}
 
 // A frame removed while it is processed stays alive until the call drops its views: the pool hands
 // out reference-counted views, so the worker never touches freed pixels.

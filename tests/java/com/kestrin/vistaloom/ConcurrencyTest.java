@@ -1,8 +1,10 @@
 package com.kestrin.vistaloom;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.kestrin.vistaloom.testing.NativeTestSupport;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -11,6 +13,7 @@ import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicBoolean;
+import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.Timeout;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
@@ -38,9 +41,12 @@ class ConcurrencyTest {
     final byte[][] expectedColour = new byte[FEATURE_TYPES.length][];
 
     Frame(int i) {
-      width = 96 + 16 * i;
-      height = 72 + 8 * i;
-      nv21 = TestScenes.texturedNV21(width, height, 50 + i);
+      width = 320 + 16 * i;
+      height = 240 + 8 * i;
+      int[][] bars = {
+        {20, 25 + 2 * i, width - 20, 35 + i}, {30, 60, 40 + i, height - 20},
+      };
+      nv21 = TestScenes.barsAndDiscsNV21(width, height, bars, 50 + i);
       for (int t = 0; t < FEATURE_TYPES.length; t++) {
         try (ImagePool alone = new ImagePool();
             Processor processor = new Processor()) {
@@ -59,6 +65,22 @@ class ConcurrencyTest {
       frames.add(new Frame(i));
     }
     return frames;
+  }
+
+  /**
+   * Interference can only show in a result that differs from its input: every pipeline must change
+   * every worker's frame, or the comparisons would pass without proving anything.
+   */
+  @Test
+  void everyPipelineChangesEveryWorkerFrame() {
+    for (Frame frame : frames()) {
+      byte[] colour = NativeTestSupport.nv21ToBgr(frame.nv21, frame.width, frame.height);
+      for (int t = 0; t < FEATURE_TYPES.length; t++) {
+        assertFalse(
+            Arrays.equals(colour, frame.expectedColour[t]),
+            frame.width + "x" + frame.height + ", feature type " + FEATURE_TYPES[t]);
+      }
+    }
   }
 
   @ParameterizedTest(name = "shared processor: {0}")

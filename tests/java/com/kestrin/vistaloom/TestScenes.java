@@ -56,6 +56,49 @@ final class TestScenes {
     return nv21;
   }
 
+  /**
+   * Something for every pipeline at sizes from 320x240 up: a mid-grey Y plane with two long bright
+   * bars (x1, y1, x2, y2, 5 pixels wide) for the line detector and, apart from them, a bright and a
+   * dark disc of radius 48 for the circle detector; chroma is random.
+   */
+  static byte[] barsAndDiscsNV21(int width, int height, int[][] bars, long seed) {
+    Random random = new Random(seed);
+    int[][] discs = {
+      {width * 2 / 5, height * 11 / 20, 48, 250}, {width * 3 / 4, height * 3 / 5, 48, 5},
+    };
+    byte[] nv21 = new byte[width * height * 3 / 2];
+    for (int y = 0; y < height; y++) {
+      for (int x = 0; x < width; x++) {
+        int value = 128;
+        for (int[] bar : bars) {
+          if (distanceToSegment(x, y, bar) <= 2.5) {
+            value = 230;
+          }
+        }
+        for (int[] disc : discs) {
+          int dx = x - disc[0];
+          int dy = y - disc[1];
+          if (dx * dx + dy * dy <= disc[2] * disc[2]) {
+            value = disc[3];
+          }
+        }
+        nv21[y * width + x] = (byte) value;
+      }
+    }
+    for (int i = width * height; i < nv21.length; i++) {
+      nv21[i] = (byte) random.nextInt(256);
+    }
+    return nv21;
+  }
+
+  private static double distanceToSegment(int x, int y, int[] s) {
+    double dx = s[2] - s[0];
+    double dy = s[3] - s[1];
+    double t = ((x - s[0]) * dx + (y - s[1]) * dy) / (dx * dx + dy * dy);
+    t = Math.max(0, Math.min(1, t));
+    return Math.hypot(x - (s[0] + t * dx), y - (s[1] + t * dy));
+  }
+
   static byte[] yPlane(byte[] nv21, int width, int height) {
     byte[] grey = new byte[width * height];
     System.arraycopy(nv21, 0, grey, 0, grey.length);
