@@ -102,7 +102,8 @@ void timeCalls(benchmark::State& state, Frame& frame, Call&& call) {
   reportAllocations(state, allocs);
 }
 
-void libraryCall(benchmark::State& state, const Mode& mode, cv::Size size) {
+void libraryCall(benchmark::State& state, const Mode& mode, cv::Size size, bool same_output) {
+  if (!same_output) state.SetLabel("output differs from direct");
   Frame& frame = frameOf(size);
   Processor processor;
   timeCalls(state, frame, [&] { processor.processImage(kIndex, &frame.pool, mode.feature_type); });
@@ -113,35 +114,50 @@ void directCall(benchmark::State& state, const Mode& mode, cv::Size size) {
   timeCalls(state, frame, [&] { mode.direct(frame.grey, frame.colour); });
 }
 
-// Both variants must do the same work for their ratio to mean anything: run each once on a fresh
-// frame and compare the two images they leave.
-std::string compareOutputs() {
-  std::string differing;
-  for (const Mode& mode : kModes) {
-    for (const cv::Size size : kSizes) {
-      Frame& frame = frameOf(size);
-      Processor processor;
-      frame.restore();
-      processor.processImage(kIndex, &frame.pool, mode.feature_type);
-      const cv::Mat library_grey = frame.grey.clone();
-      const cv::Mat library_colour = frame.colour.clone();
-      frame.restore();
-      mode.direct(frame.grey, frame.colour);
-      const bool same = cv::norm(library_grey, frame.grey, cv::NORM_INF) == 0 &&
-                        cv::norm(library_colour, frame.colour, cv::NORM_INF) == 0;
-      if (!same)
-        differing += std::string(differing.empty() ? "" : ", ") + mode.name + " " + sizeName(size);
-      frame.restore();
-    }
+// The fixed cost of a call, without JNI: a feature type that selects nothing, on the smallest frame
+// an NV21 pool holds, so that the call only fetches the two views, checks the type and returns.
+void noopCall(benchmark::State& state) {
+  image_pool pool;
+  pool.addYUVMat(kIndex, cv::Mat(3, 2, CV_8UC1, cv::Scalar(128)));
+  Processor processor;
+  alloc_counter::Counts allocs;
+  for (auto _ : state) {
+    const alloc_counter::Counts before = alloc_counter::now();
+    processor.processImage(kIndex, &pool, 7);
+    allocs += alloc_counter::now() - before;
   }
-  return differing.empty() ? "identical in every mode and size" : "DIFFERENT for " + differing;
+  reportAllocations(state, allocs);
 }
 
-void registerBenchmarks() {
+// Both variants must do the same work for their ratio to mean anything: run each once on a fresh
+// frame and compare the two images they leave.
+bool sameOutput(const Mode& mode, cv::Size size) {
+  Frame& frame = frameOf(size);
+  Processor processor;
+  frame.restore();
+  processor.processImage(kIndex, &frame.pool, mode.feature_type);
+  const cv::Mat library_grey = frame.grey.clone();
+  const cv::Mat library_colour = frame.colour.clone();
+  frame.restore();
+  mode.direct(frame.grey, frame.colour);
+  const bool same = cv::norm(library_grey, frame.grey, cv::NORM_INF) == 0 &&
+                    cv::norm(library_colour, frame.colour, cv::NORM_INF) == 0;
+  frame.restore();
+  return same;
+}
+
+// Returns the modes and sizes whose two variants leave different images.
+std::string registerBenchmarks() {
+  std::string differing;
+  benchmark::RegisterBenchmark("noop/2x2/library", noopCall)->UseRealTime();
   for (const Mode& mode : kModes) {
     for (const cv::Size size : kSizes) {
+      const bool same = sameOutput(mode, size);
+      if (!same)
+        differing +=
+            (differing.empty() ? "" : ", ") + std::string(mode.name) + " " + sizeName(size);
       const std::string prefix = std::string(mode.name) + "/" + sizeName(size) + "/";
-      benchmark::RegisterBenchmark((prefix + "library").c_str(), libraryCall, mode, size)
+      benchmark::RegisterBenchmark((prefix + "library").c_str(), libraryCall, mode, size, same)
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime();
       benchmark::RegisterBenchmark((prefix + "direct").c_str(), directCall, mode, size)
@@ -149,6 +165,7 @@ void registerBenchmarks() {
           ->UseRealTime();
     }
   }
+  return differing;
 }
 
 // --opencv_threads=N sets OpenCV's worker threads for both variants alike. The default is 1: the
@@ -184,9 +201,10 @@ int main(int argc, char** argv) {
                                          : "INACTIVE: the allocator replacements were not bound");
   benchmark::AddCustomContext(
       "opencv", cv::getVersionString() + ", " + std::to_string(cv::getNumThreads()) + " threads");
-  benchmark::AddCustomContext("library output vs direct", compareOutputs());
-
-  registerBenchmarks();
+  const std::string differing = registerBenchmarks();
+  benchmark::AddCustomContext("library output vs direct", differing.empty()
+                                                              ? "identical in every mode and size"
+                                                              : "DIFFERENT for " + differing);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
