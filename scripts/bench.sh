@@ -4,7 +4,8 @@
 # throughput with several Java threads, then prints one table of the results. Takes a few minutes.
 #   BUILD_DIR     build folder (default: build-bench), configured as a Release build
 #   REPETITIONS   repetitions of each C++ benchmark, of which the median counts (default: 10)
-#   MIN_TIME      seconds each C++ repetition runs at least (default: 0.25)
+#   MIN_TIME      seconds each C++ repetition runs at least (default: 0.25; 4 times that for the
+#                 paired benchmarks, which alternate both variants and need more calls)
 #   OPENCV_THREADS  OpenCV's worker threads in both benchmarks (default: 1; 0 = OpenCV's choice)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -29,11 +30,17 @@ fi
 results="$build_dir/bench-results"
 mkdir -p "$results"
 
+# Two runs, because Google Benchmark's CSV wants the same counters in every row of a file: first
+# each variant on its own (times and allocations), then the two alternately (the ratio).
 echo "== C++: library against the same OpenCV calls made directly" >&2
-"$build_dir/bin/vistaloom_bench" --opencv_threads="$opencv_threads" \
-  --benchmark_repetitions="$repetitions" --benchmark_min_time="$min_time" \
-  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-  --benchmark_out="$results/native.csv" --benchmark_out_format=csv >&2
+common_flags=(--opencv_threads="$opencv_threads" --benchmark_repetitions="$repetitions"
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+  --benchmark_out_format=csv)
+"$build_dir/bin/vistaloom_bench" "${common_flags[@]}" --benchmark_filter='/(library|direct)' \
+  --benchmark_min_time="$min_time" --benchmark_out="$results/native-variants.csv" >&2
+"$build_dir/bin/vistaloom_bench" "${common_flags[@]}" --benchmark_filter=/paired \
+  --benchmark_min_time="$(awk -v t="$min_time" 'BEGIN { print 4 * t }')" \
+  --benchmark_out="$results/native-paired.csv" >&2
 
 echo "== Java: JNI call cost, library against OpenCV's Java bindings, throughput" >&2
 sh "$build_dir/bench-java.sh" --opencv-threads="$opencv_threads" --records="$results/java.tsv" >&2
@@ -44,4 +51,5 @@ echo
 echo "Machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, ${os}, Linux $(uname -r);" \
   "OpenCV threads: $opencv_threads; $repetitions C++ repetitions of ${min_time} s"
 echo
-awk -f scripts/lib/bench_table.awk "$results/native.csv" "$results/java.tsv"
+awk -f scripts/lib/bench_table.awk "$results/native-variants.csv" "$results/native-paired.csv" \
+  "$results/java.tsv"

@@ -2,8 +2,14 @@
 // for every mode and three camera sizes. Both variants work on the very same pool buffers and
 // restore them the same way before each call, with the timer paused, so the ratio of their times is
 // what the library adds on top of OpenCV. Each also reports its heap allocations per call.
+//
+// MODE/SIZE/library and MODE/SIZE/direct are the two variants, each on its own. MODE/SIZE/paired
+// runs them alternately, timing every call, and reports the medians and their ratio as counters:
+// on a busy machine two separate runs see different conditions, alternate calls see the same.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -114,6 +120,49 @@ void directCall(benchmark::State& state, const Mode& mode, cv::Size size) {
   timeCalls(state, frame, [&] { mode.direct(frame.grey, frame.colour); });
 }
 
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+template <class Call>
+double secondsOf(Call&& call) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration restores the frame and runs one variant, then restores it and runs the other, the
+// order turning every iteration. Google Benchmark's own time for it counts both calls and both
+// restores and means little; the counters hold the per-call medians and their ratio.
+void pairedCalls(benchmark::State& state, const Mode& mode, cv::Size size) {
+  Frame& frame = frameOf(size);
+  Processor processor;
+  const auto library = [&] { processor.processImage(kIndex, &frame.pool, mode.feature_type); };
+  const auto direct = [&] { mode.direct(frame.grey, frame.colour); };
+  std::vector<double> library_seconds;
+  std::vector<double> direct_seconds;
+  bool library_first = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      frame.restore();
+      if ((turn == 0) == library_first) {
+        library_seconds.push_back(secondsOf(library));
+      } else {
+        direct_seconds.push_back(secondsOf(direct));
+      }
+    }
+    library_first = !library_first;
+  }
+  const double library_median = median(library_seconds);
+  const double direct_median = median(direct_seconds);
+  state.counters["library_us"] = library_median * 1e6;
+  state.counters["direct_us"] = direct_median * 1e6;
+  state.counters["ratio"] = direct_median > 0 ? library_median / direct_median : 0;
+}
+
 // The fixed cost of a call, without JNI: a feature type that selects nothing, on the smallest frame
 // an NV21 pool holds, so that the call only fetches the two views, checks the type and returns.
 void noopCall(benchmark::State& state) {
@@ -163,34 +212,40 @@ std::string registerBenchmarks() {
       benchmark::RegisterBenchmark((prefix + "direct").c_str(), directCall, mode, size)
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime();
+      benchmark::RegisterBenchmark((prefix + "paired").c_str(), pairedCalls, mode, size)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
     }
   }
   return differing;
 }
 
-// --opencv_threads=N sets OpenCV's worker threads for both variants alike. The default is 1: the
-// library adds only sequential work, and a frame spread over every core of a shared machine
-// measures its scheduler more than either variant. 0 keeps OpenCV's own choice.
-int takeOpenCvThreads(int& argc, char** argv) {
-  const std::string flag = "--opencv_threads=";
-  int threads = 1;
+// Takes --NAME=VALUE out of the arguments, which Google Benchmark would refuse, and returns VALUE
+// (fallback when absent).
+double takeFlag(int& argc, char** argv, const std::string& name, double fallback) {
+  const std::string flag = "--" + name + "=";
+  double value = fallback;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.compare(0, flag.size(), flag) == 0) {
-      threads = std::atoi(arg.c_str() + flag.size());
+      value = std::atof(arg.c_str() + flag.size());
     } else {
       argv[kept++] = argv[i];
     }
   }
   argc = kept;
-  return threads;
+  return value;
 }
 
 }  // namespace
 
+// Besides Google Benchmark's flags, --opencv_threads=N sets OpenCV's worker threads for every
+// variant alike. The default is 1: the library adds only sequential work, and a frame spread over
+// every core of a shared machine measures its scheduler more than either variant. 0 keeps OpenCV's
+// own choice.
 int main(int argc, char** argv) {
-  const int opencv_threads = takeOpenCvThreads(argc, argv);
+  const int opencv_threads = static_cast<int>(takeFlag(argc, argv, "opencv_threads", 1));
   if (opencv_threads > 0) cv::setNumThreads(opencv_threads);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,18 +1,17 @@
-# Turns the two benchmarks' results into the Markdown tables that scripts/bench.sh prints:
-#   first file:  the C++ benchmark's CSV (--benchmark_out_format=csv, aggregates only)
-#   second file: the Java benchmark's tab-separated records (--records)
-# Times are medians; the noise column is the larger coefficient of variation of the two C++ runs.
+# Turns the two benchmarks' results into the Markdown tables that scripts/bench.sh prints. Files
+# named *.csv are the C++ benchmark's (--benchmark_out_format=csv, aggregates only; Google
+# Benchmark's CSV needs the same counters in every row of a file, so the paired runs come in a file
+# of their own); any other file holds the Java benchmark's tab-separated records (--records).
+# C++ times and the library / direct ratio come from the paired benchmarks (alternate calls,
+# medians per repetition, then the median over repetitions); allocations from the separate runs of
+# each variant. The Java ratio is the median over rounds of alternate calls.
 
-function ms(value, unit) {
-  if (unit == "ns") return value / 1e6
-  if (unit == "us") return value / 1e3
-  if (unit == "ms") return value
-  return value * 1e3
+FNR == 1 {
+  csv = FILENAME ~ /\.csv$/
+  in_csv = 0
 }
 
-FNR == 1 { file++ }
-
-file == 1 && /^name,/ {
+csv && /^name,/ {
   n = split($0, head, ",")
   for (i = 1; i <= n; i++) {
     gsub(/"/, "", head[i])
@@ -22,36 +21,36 @@ file == 1 && /^name,/ {
   next
 }
 
-file == 1 && in_csv {
+# A row's name is mode/size/variant[/min_time:S]/real_time[_statistic]; without repetitions there
+# is no statistic and the single run stands for the median.
+csv && in_csv {
   split($0, field, ",")
   name = field[1]
   gsub(/"/, "", name)
-  # mode/size/variant/real_time_statistic
-  split(name, part, "/")
-  statistic = part[4]
+  parts = split(name, part, "/")
+  statistic = part[parts]
+  if (statistic !~ /^real_time/) statistic = ""
   sub(/^real_time_?/, "", statistic)
-  if (statistic == "") statistic = "median"  # a run without repetitions
+  if (statistic == "") statistic = "median"
   key = part[1] SUBSEP part[2] SUBSEP part[3]
-  time = ms(field[column["real_time"]], field[column["time_unit"]])
-  if (statistic == "median") {
-    median[key] = time
-    if ("allocs" in column) allocs[key] = field[column["allocs"]]
-    if (field[column["label"]] != "") differs[key] = 1
-  } else if (statistic == "mean") {
-    mean[key] = time
-  } else if (statistic == "stddev") {
-    stddev[key] = time
+  seen[key] = 1
+  value[key, statistic, "time_ns"] = nanos(field[column["real_time"]], field[column["time_unit"]])
+  for (c in column) {
+    if (c ~ /^(allocs|library_us|direct_us|ratio|label)$/) value[key, statistic, c] = field[column[c]]
   }
   next
 }
 
-file == 2 {
+!csv {
   split($0, field, "\t")
   if (field[1] == "peer") {
     key = field[2] SUBSEP field[3]
     java_library[key] = field[4] / 1e6
     java_peer[key] = field[5] / 1e6
     java_same[key] = field[6]
+    java_ratio[key] = field[7]
+    java_low[key] = field[8]
+    java_high[key] = field[9]
   } else if (field[1] == "jni") {
     jni[field[2]] = field[3]
   } else if (field[1] == "throughput") {
@@ -59,51 +58,57 @@ file == 2 {
   }
 }
 
-function noise(mode, size,    a, b, ka, kb) {
-  ka = mode SUBSEP size SUBSEP "library"
-  kb = mode SUBSEP size SUBSEP "direct"
-  if (!(ka in mean) || !(kb in mean) || mean[ka] == 0 || mean[kb] == 0) return "—"
-  a = stddev[ka] / mean[ka]
-  b = stddev[kb] / mean[kb]
-  return sprintf("%.1f %%", 100 * (a > b ? a : b))
+function nanos(time, unit) {
+  if (unit == "ns") return time
+  if (unit == "us") return time * 1e3
+  if (unit == "ms") return time * 1e6
+  return time * 1e9
 }
 
-function count(value) {
-  return value == "" ? "?" : sprintf("%.0f", value)
+function count(v) {
+  return v == "" ? "?" : sprintf("%.0f", v)
 }
 
 END {
   split("edge lines circles", modes, " ")
   split("640x480 1280x720 1920x1080", sizes, " ")
-  met_direct = 0; all_direct = 0; met_java = 0; all_java = 0; met_allocs = 0
 
-  print "| Mode | Size | Direct C++ (ms) | Library C++ (ms) | Library / direct | Noise | " \
+  print "| Mode | Size | Direct C++ (ms) | Library C++ (ms) | Library / direct (spread) | " \
         "Allocations per call, library / direct | OpenCV-Java (ms) | Library from Java (ms) | " \
-        "Library / OpenCV-Java |"
-  print "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+        "Library / OpenCV-Java (range) |"
+  print "|---|---|---:|---:|---:|---:|---:|---:|---:|"
   for (m = 1; m <= 3; m++) {
     for (s = 1; s <= 3; s++) {
       mode = modes[m]; size = sizes[s]
+      paired = mode SUBSEP size SUBSEP "paired"
       lib = mode SUBSEP size SUBSEP "library"
       dir = mode SUBSEP size SUBSEP "direct"
-      if (!(lib in median) || !(dir in median)) continue
-      ratio = median[lib] / median[dir]
+      if (!(paired in seen)) continue
+      ratio = value[paired, "median", "ratio"]
+      spread = "—"
+      if (value[paired, "mean", "ratio"] > 0) {
+        spread = sprintf("±%.1f %%", 100 * value[paired, "stddev", "ratio"] / value[paired, "mean", "ratio"])
+      }
       all_direct++
       if (ratio <= 1.02) met_direct++
-      if (allocs[lib] + 0 <= allocs[dir] + 0) met_allocs++
+      alloc_lib = value[lib, "median", "allocs"]
+      alloc_dir = value[dir, "median", "allocs"]
+      if (alloc_lib != "" && alloc_dir != "" && alloc_lib + 0 <= alloc_dir + 0) met_allocs++
+      differs = value[lib, "median", "label"] != "" ? " (outputs differ)" : ""
+
       jkey = mode SUBSEP size
       if (jkey in java_peer) {
-        jratio = java_library[jkey] / java_peer[jkey]
         all_java++
-        if (jratio <= 1.00) met_java++
-        java_cells = sprintf("%.3f | %.3f | %.3f%s", java_peer[jkey], java_library[jkey], jratio,
+        if (java_ratio[jkey] <= 1.00) met_java++
+        java_cells = sprintf("%.3f | %.3f | %.3f (%.3f–%.3f)%s", java_peer[jkey], java_library[jkey],
+                             java_ratio[jkey], java_low[jkey], java_high[jkey],
                              java_same[jkey] == "same" ? "" : " (outputs differ)")
       } else {
         java_cells = "— | — | —"
       }
-      printf "| %s | %s | %.3f | %.3f | %.3f%s | %s | %s / %s | %s |\n", mode, size, median[dir],
-             median[lib], ratio, lib in differs ? " (outputs differ)" : "", noise(mode, size),
-             count(allocs[lib]), count(allocs[dir]), java_cells
+      printf "| %s | %s | %.3f | %.3f | %.3f (%s)%s | %s / %s | %s |\n", mode, size,
+             value[paired, "median", "direct_us"] / 1e3, value[paired, "median", "library_us"] / 1e3,
+             ratio, spread, differs, count(alloc_lib), count(alloc_dir), java_cells
     }
   }
 
@@ -111,7 +116,7 @@ END {
   print "| No-op call (feature type 7, 2×2 frame) | ns per call |"
   print "|---|---:|"
   noop = "noop" SUBSEP "2x2" SUBSEP "library"
-  if (noop in median) printf "| `Processor::processImage` from C++, no JNI | %.1f |\n", median[noop] * 1e6
+  if (noop in seen) printf "| `Processor::processImage` from C++, no JNI | %.1f |\n", value[noop, "median", "time_ns"]
   printf "| Empty native method, same parameters | %.1f |\n", jni["empty"]
   printf "| `vistaloomJNI.Processor_processImage` (raw) | %.1f |\n", jni["raw"]
   printf "| `Processor.processImage` (wrapper, with its locks) | %.1f |\n", jni["wrapper"]

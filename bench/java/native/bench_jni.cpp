@@ -87,6 +87,25 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_restore(JNIE
   });
 }
 
+// New cv::Mat headers over the snapshot's two views, for OpenCV's Java Mat(long) constructor, which
+// takes them over and deletes them when the Java Mat is finalized.
+JNIEXPORT jlongArray JNICALL
+Java_com_kestrin_vistaloom_bench_BenchNative_viewHeaders(JNIEnv* jenv, jclass, jlong handle) {
+  return guardJni(jenv, jlongArray{nullptr}, [&] {
+    Snapshot& snapshot = snapshotFrom(handle);
+    jlongArray array = jenv->NewLongArray(2);
+    if (array == nullptr) throw JavaExceptionPending();
+    auto grey = std::make_unique<cv::Mat>(snapshot.grey);
+    auto colour = std::make_unique<cv::Mat>(snapshot.colour);
+    const jlong headers[2] = {pointerToHandle(grey.get()), pointerToHandle(colour.get())};
+    jenv->SetLongArrayRegion(array, 0, 2, headers);
+    if (jenv->ExceptionCheck()) throw JavaExceptionPending();
+    grey.release();
+    colour.release();
+    return array;
+  });
+}
+
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_freeSnapshot(JNIEnv* jenv,
                                                                                  jclass,
                                                                                  jlong handle) {

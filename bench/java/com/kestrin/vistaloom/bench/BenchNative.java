@@ -24,5 +24,11 @@ final class BenchNative {
   /** Writes the snapshot's pixels back into the pool's own buffers of its frame. */
   static native void restore(long snapshot);
 
+  /**
+   * Addresses of two new native cv::Mat headers over the snapshot frame's grey and colour images,
+   * to be handed to {@code new org.opencv.core.Mat(long)}, which then owns them.
+   */
+  static native long[] viewHeaders(long snapshot);
+
   static native void freeSnapshot(long snapshot);
 }

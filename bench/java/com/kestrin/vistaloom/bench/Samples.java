@@ -14,6 +14,20 @@ final class Samples {
     values[count++] = nanos;
   }
 
+  void addAll(Samples other) {
+    for (int i = 0; i < other.count; i++) {
+      add(other.values[i]);
+    }
+  }
+
+  double min() {
+    return quantile(0);
+  }
+
+  double max() {
+    return quantile(1);
+  }
+
   double median() {
     return quantile(0.5);
   }
