@@ -1,6 +1,7 @@
 // Native helpers for the Java tests: frames no camera would deliver, expected images computed by
 // OpenCV directly, and errors raised on purpose to exercise the translation into Java exceptions.
 #include <new>
+#include <vector>
 
 #include <jni.h>
 #include <opencv2/core.hpp>
@@ -84,6 +85,55 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     cv::Mat bgr;
     cv::cvtColor(matFromArray(jenv, nv21, height / 2 * 3, width), bgr, cv::COLOR_YUV2BGR_NV21);
     return arrayFromMat(jenv, bgr);
+  });
+}
+
+// The colour image with the line overlay drawn on it, computed here from the grey bytes with
+// OpenCV directly: half-size copy, Canny 20/200, probabilistic Hough, then per segment a black
+// shadow two pixels up and left and a stroke in (255, 255, 0), both 3 pixels thick.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_lineOverlay(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat small, edges;
+    cv::resize(matFromArray(jenv, grey, height, width), small, cv::Size(width / 2, height / 2), 0,
+               0, cv::INTER_LINEAR);
+    cv::Canny(small, edges, 20, 200, 3, false);
+    std::vector<cv::Vec4i> segments;
+    cv::HoughLinesP(edges, segments, 1, CV_PI / 180, 80, 30, 10);
+    cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
+    for (const cv::Vec4i& s : segments) {
+      const cv::Point from(2 * s[0], 2 * s[1]), to(2 * s[2], 2 * s[3]), shadow(-2, -2);
+      cv::line(colour, from + shadow, to + shadow, cv::Scalar(0, 0, 0), 3, cv::LINE_8, 0);
+      cv::line(colour, from, to, cv::Scalar(255, 255, 0), 3, cv::LINE_8, 0);
+    }
+    return arrayFromMat(jenv, colour);
+  });
+}
+
+// The colour image with the circle overlay drawn on it, computed here from the grey bytes with
+// OpenCV directly: blurred half-size copy, gradient Hough, then per circle a filled dot of radius 3
+// and a 3-pixel ring, each over a black shadow two pixels up and left.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_circleOverlay(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat small;
+    cv::resize(matFromArray(jenv, grey, height, width), small, cv::Size(width / 2, height / 2), 0,
+               0, cv::INTER_LINEAR);
+    cv::GaussianBlur(small, small, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(small, circles, cv::HOUGH_GRADIENT, 2, small.rows / 8, 200, 100,
+                     small.cols / 25, small.cols / 6);
+    cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
+    const cv::Scalar black(0, 0, 0), mark(255, 255, 0);
+    for (const cv::Vec3f& c : circles) {
+      const cv::Point center(cvRound(c[0] * 2.0f), cvRound(c[1] * 2.0f)), shadow(-2, -2);
+      const int radius = cvRound(c[2] * 2.0f);
+      cv::circle(colour, center + shadow, 3, black, cv::FILLED, cv::LINE_8, 0);
+      cv::circle(colour, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
+      cv::circle(colour, center + shadow, radius, black, 3, cv::LINE_8, 0);
+      cv::circle(colour, center, radius, mark, 3, cv::LINE_8, 0);
+    }
+    return arrayFromMat(jenv, colour);
   });
 }
 

@@ -28,6 +28,34 @@ final class TestScenes {
     return nv21;
   }
 
+  /** A mid-grey Y plane with two bright discs and a dark one; chroma is random. */
+  static byte[] discsNV21(int width, int height, long seed) {
+    Random random = new Random(seed);
+    int[][] discs = {
+      {width * 9 / 32, height / 2, height / 6, 250},
+      {width * 23 / 32, height / 3, height / 8, 240},
+      {width * 11 / 16, height * 3 / 4, height / 10, 5},
+    };
+    byte[] nv21 = new byte[width * height * 3 / 2];
+    for (int y = 0; y < height; y++) {
+      for (int x = 0; x < width; x++) {
+        int value = 128;
+        for (int[] disc : discs) {
+          int dx = x - disc[0];
+          int dy = y - disc[1];
+          if (dx * dx + dy * dy <= disc[2] * disc[2]) {
+            value = disc[3];
+          }
+        }
+        nv21[y * width + x] = (byte) value;
+      }
+    }
+    for (int i = width * height; i < nv21.length; i++) {
+      nv21[i] = (byte) random.nextInt(256);
+    }
+    return nv21;
+  }
+
   static byte[] yPlane(byte[] nv21, int width, int height) {
     byte[] grey = new byte[width * height];
     System.arraycopy(nv21, 0, grey, 0, grey.length);

@@ -33,6 +33,12 @@ public final class NativeTestSupport {
 
   public static native byte[] nv21ToBgr(byte[] nv21, int width, int height);
 
+  /** The BGR image with the line overlay drawn on it, computed with OpenCV directly. */
+  public static native byte[] lineOverlay(byte[] grey, int width, int height, byte[] bgr);
+
+  /** The BGR image with the circle overlay drawn on it, computed with OpenCV directly. */
+  public static native byte[] circleOverlay(byte[] grey, int width, int height, byte[] bgr);
+
   public static native void raiseOpenCvError();
 
   public static native void raiseBadAlloc();

@@ -1,0 +1,30 @@
+# The version of the OpenCV headers in the armhf sysroot, read from OpenCV's own version header.
+set(_opencv_version_hpp "${CMAKE_SYSROOT}/usr/include/opencv4/opencv2/core/version.hpp")
+if(NOT EXISTS "${_opencv_version_hpp}")
+  set(PACKAGE_VERSION "0")
+  set(PACKAGE_VERSION_UNSUITABLE TRUE)
+  return()
+endif()
+file(STRINGS "${_opencv_version_hpp}" _opencv_version_lines
+     REGEX "^#define CV_VERSION_(MAJOR|MINOR|REVISION) +[0-9]+")
+foreach(_part MAJOR MINOR REVISION)
+  string(REGEX REPLACE ".*CV_VERSION_${_part} +([0-9]+).*" "\\1" _opencv_${_part}
+         "${_opencv_version_lines}")
+endforeach()
+set(OpenCV_VERSION_MAJOR ${_opencv_MAJOR})
+set(OpenCV_VERSION_MINOR ${_opencv_MINOR})
+set(OpenCV_VERSION_PATCH ${_opencv_REVISION})
+set(OpenCV_VERSION "${_opencv_MAJOR}.${_opencv_MINOR}.${_opencv_REVISION}")
+set(PACKAGE_VERSION "${OpenCV_VERSION}")
+
+# Same rule as OpenCV's own file: the major version must match, the rest be at least as new.
+if(PACKAGE_FIND_VERSION_MAJOR AND NOT PACKAGE_FIND_VERSION_MAJOR EQUAL _opencv_MAJOR)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+elseif(PACKAGE_VERSION VERSION_LESS PACKAGE_FIND_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_VERSION VERSION_EQUAL PACKAGE_FIND_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()

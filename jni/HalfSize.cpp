@@ -1,0 +1,15 @@
+#include "HalfSize.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include "OverlayStyle.h"
+
+static_assert(cv::INTER_LINEAR == 1, "the half-size copy uses bilinear interpolation, value 1");
+
+bool makeHalfSize(const cv::Mat& greyimage, cv::Mat& greyimagesmall) {
+  const cv::Size smallsize(greyimage.cols / overlay::kResizeFactor,
+                           greyimage.rows / overlay::kResizeFactor);
+  if (smallsize.empty()) return false;
+  cv::resize(greyimage, greyimagesmall, smallsize, 0, 0, cv::INTER_LINEAR);
+  return true;
+}

@@ -1,0 +1,197 @@
+#include "CircleOverlay.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "PooledFrame.h"
+#include "Processor.h"
+#include "test_frames.h"
+
+namespace {
+
+using test_frames::sameBytes;
+
+// A mid-grey 640x480 frame with two bright discs and one dark one, radii 80, 60 and 50: between
+// the smallest (24) and largest (106) full-size radius the detector looks for at this size.
+cv::Mat discsGrey() {
+  cv::Mat grey(480, 640, CV_8UC1, cv::Scalar(128));
+  cv::circle(grey, {180, 240}, 80, cv::Scalar(250), cv::FILLED);
+  cv::circle(grey, {460, 160}, 60, cv::Scalar(240), cv::FILLED);
+  cv::circle(grey, {440, 360}, 50, cv::Scalar(5), cv::FILLED);
+  return grey;
+}
+
+// The circles OpenCV finds on the blurred half-size copy, computed here.
+std::vector<cv::Vec3f> detect(const cv::Mat& grey) {
+  cv::Mat small;
+  cv::resize(grey, small, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_LINEAR);
+  cv::GaussianBlur(small, small, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
+  std::vector<cv::Vec3f> circles;
+  cv::HoughCircles(small, circles, cv::HOUGH_GRADIENT, 2, small.rows / 8, 200, 100, small.cols / 25,
+                   small.cols / 6);
+  return circles;
+}
+
+// The colour image the circle overlay should leave for the given circles, marks drawn here.
+cv::Mat expectedOverlay(const cv::Mat& colour, const std::vector<cv::Vec3f>& circles) {
+  cv::Mat expected = colour.clone();
+  const cv::Scalar black(0, 0, 0), mark(255, 255, 0);
+  for (const cv::Vec3f& c : circles) {
+    const cv::Point center(cvRound(c[0] * 2.0f), cvRound(c[1] * 2.0f)), shadow(-2, -2);
+    const int radius = cvRound(c[2] * 2.0f);
+    cv::circle(expected, center + shadow, 3, black, cv::FILLED, cv::LINE_8, 0);
+    cv::circle(expected, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
+    cv::circle(expected, center + shadow, radius, black, 3, cv::LINE_8, 0);
+    cv::circle(expected, center, radius, mark, 3, cv::LINE_8, 0);
+  }
+  return expected;
+}
+
+TEST(CircleOverlayTest, MarksDetectedCirclesInThePoolColourImage) {
+  const struct {
+    const char* name;
+    cv::Mat grey;
+  } scenes[] = {
+      {"discs", discsGrey()},
+      {"textured", test_frames::texturedGrey({640, 480})},
+  };
+  for (const auto& scene : scenes) {
+    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
+    const uchar* colour_buffer = frame.colour().data;
+    Processor processor;
+    frame.process(processor, DETECT_HOUGH_CIRCLES);
+
+    const std::vector<cv::Vec3f> circles = detect(frame.original_grey);
+    ASSERT_FALSE(circles.empty()) << scene.name << ": the scene must have circles to find";
+    EXPECT_TRUE(sameBytes(frame.colour(), expectedOverlay(frame.original_colour, circles)))
+        << scene.name;
+    EXPECT_EQ(frame.colour().data, colour_buffer) << scene.name;
+    EXPECT_TRUE(sameBytes(frame.grey(), frame.original_grey)) << scene.name;
+  }
+}
+
+// Circles as the detector reports them in half-size pixels, with the full-size centre and radius
+// they must be drawn at (halves round to the even neighbour) and pixels whose final value is known.
+TEST(CircleOverlayTest, ScalesAndRoundsCirclesAndDrawsShadowsFirst) {
+  struct Marks {
+    cv::Point center;
+    int radius;
+    cv::Point shadow_center;
+  };
+  struct Pixel {
+    cv::Point at;
+    cv::Vec3b value;
+  };
+  const cv::Vec3b canvas(100, 100, 100), black(0, 0, 0), mark(255, 255, 0);
+  struct Case {
+    const char* name;
+    std::vector<cv::Vec3f> circles;
+    std::vector<Marks> marks;
+    std::vector<Pixel> pixels;
+  };
+  const Case cases[] = {
+      {"(100, 50) r 20.75: radius 41.5 drawn as 42",
+       {{100, 50, 20.75f}},
+       {{{200, 100}, 42, {198, 98}}},
+       {{{200, 100}, mark}, {{196, 96}, black}, {{242, 100}, mark}, {{200, 80}, canvas}}},
+      {"r 10.25: radius 20.5 drawn as 20, not 21",
+       {{60, 40, 10.25f}},
+       {{{120, 80}, 20, {118, 78}}},
+       {{{138, 80}, mark}, {{143, 80}, canvas}}},
+      {"centre halves to the even neighbour",
+       {{30.25f, 40.75f, 15}},
+       {{{60, 82}, 30, {58, 80}}},
+       {}},
+      {"a later circle's shadow covers an earlier ring",
+       {{100, 100, 20}, {100, 104, 20}},
+       {{{200, 200}, 40, {198, 198}}, {{200, 208}, 40, {198, 206}}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    cv::Mat img(480, 640, CV_8UC3, cv::Scalar(canvas));
+    cv::Mat expected = img.clone();
+    for (const Marks& m : c.marks) {
+      cv::circle(expected, m.shadow_center, 3, cv::Scalar(0, 0, 0), cv::FILLED, cv::LINE_8);
+      cv::circle(expected, m.center, 3, cv::Scalar(255, 255, 0), cv::FILLED, cv::LINE_8);
+      cv::circle(expected, m.shadow_center, m.radius, cv::Scalar(0, 0, 0), 3, cv::LINE_8);
+      cv::circle(expected, m.center, m.radius, cv::Scalar(255, 255, 0), 3, cv::LINE_8);
+    }
+
+    drawCircles(img, c.circles);
+
+    EXPECT_TRUE(sameBytes(img, expected)) << c.name;
+    for (const Pixel& p : c.pixels) {
+      EXPECT_EQ(img.at<cv::Vec3b>(p.at), p.value) << c.name << " at " << p.at;
+    }
+  }
+}
+
+TEST(CircleOverlayTest, SearchLimitsComeFromTheHalfSizeCopy) {
+  const struct {
+    const char* name;
+    cv::Size small;
+    double min_dist;
+    int min_radius;
+    int max_radius;
+  } cases[] = {
+      {"640x480 frame", {320, 240}, 30, 12, 53},
+      {"40x16 frame, the lowest searched", {20, 8}, 1, 0, 3},
+      {"40x15 frame", {20, 7}, 0, 0, 3},
+      {"48x30 frame, narrower than 50", {24, 15}, 1, 0, 4},
+      {"11x20 frame, narrower than 12", {5, 10}, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const CircleSearch search = circleSearchFor(c.small);
+    EXPECT_EQ(search.minDist, c.min_dist) << c.name;
+    EXPECT_EQ(search.minRadius, c.min_radius) << c.name;
+    EXPECT_EQ(search.maxRadius, c.max_radius) << c.name;
+  }
+}
+
+// Nothing to find, no half-size copy, or too low to search: both images stay as they were.
+TEST(CircleOverlayTest, UniformTinyAndLowFramesAreLeftUnchanged) {
+  cv::RNG rng(5);
+  auto noise = [&rng](int rows, int cols) {
+    cv::Mat grey(rows, cols, CV_8UC1);
+    rng.fill(grey, cv::RNG::UNIFORM, 0, 256);
+    return grey;
+  };
+  const struct {
+    const char* name;
+    cv::Mat grey;
+  } cases[] = {
+      {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
+      {"1x1", noise(1, 1)},
+      {"1 column", noise(40, 1)},
+      {"1 row", noise(1, 40)},
+      {"40x15", test_frames::texturedGrey({40, 15})},
+      {"640x15", test_frames::texturedGrey({640, 15})},
+  };
+  for (const auto& c : cases) {
+    PooledFrame frame(c.grey, test_frames::texturedColour(c.grey.size()));
+    Processor processor;
+    EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_CIRCLES)) << c.name;
+    EXPECT_TRUE(frame.unchanged()) << c.name;
+  }
+}
+
+// 16 rows is the lowest frame the detector runs on; one row less and OpenCV would refuse the
+// search, which is why lower frames are skipped.
+TEST(CircleOverlayTest, FrameOf16RowsReachesTheDetector) {
+  const cv::Mat grey = test_frames::texturedGrey({40, 16});
+  PooledFrame frame(grey, test_frames::texturedColour(grey.size()));
+  Processor processor;
+  EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_CIRCLES));
+  EXPECT_EQ(circleSearchFor({20, 8}).minDist, 1);
+  EXPECT_TRUE(sameBytes(frame.colour(), expectedOverlay(frame.original_colour, detect(grey))));
+  EXPECT_TRUE(sameBytes(frame.grey(), frame.original_grey));
+
+  cv::Mat low(7, 20, CV_8UC1, cv::Scalar(90));
+  std::vector<cv::Vec3f> circles;
+  EXPECT_THROW(cv::HoughCircles(low, circles, cv::HOUGH_GRADIENT, 2, 0, 200, 100, 0, 3),
+               cv::Exception);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "LineOverlay.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "PooledFrame.h"
+#include "Processor.h"
+#include "test_frames.h"
+
+namespace {
+
+using test_frames::sameBytes;
+
+// A dark frame with three bright bars at different angles.
+cv::Mat barsGrey() {
+  cv::Mat grey(240, 320, CV_8UC1, cv::Scalar(60));
+  cv::line(grey, {30, 40}, {290, 50}, cv::Scalar(220), 5);
+  cv::line(grey, {60, 200}, {250, 110}, cv::Scalar(220), 5);
+  cv::line(grey, {160, 20}, {170, 220}, cv::Scalar(220), 5);
+  return grey;
+}
+
+// The colour image the line overlay should leave, from OpenCV's detector run here and the strokes
+// drawn here; found receives the number of segments.
+cv::Mat expectedOverlay(const cv::Mat& grey, const cv::Mat& colour, size_t& found) {
+  cv::Mat small, edges;
+  cv::resize(grey, small, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_LINEAR);
+  cv::Canny(small, edges, 20, 200, 3, false);
+  std::vector<cv::Vec4i> segments;
+  cv::HoughLinesP(edges, segments, 1, CV_PI / 180, 80, 30, 10);
+  found = segments.size();
+
+  cv::Mat expected = colour.clone();
+  for (const cv::Vec4i& s : segments) {
+    const cv::Point from(2 * s[0], 2 * s[1]), to(2 * s[2], 2 * s[3]), shadow(-2, -2);
+    cv::line(expected, from + shadow, to + shadow, cv::Scalar(0, 0, 0), 3, cv::LINE_8, 0);
+    cv::line(expected, from, to, cv::Scalar(255, 255, 0), 3, cv::LINE_8, 0);
+  }
+  return expected;
+}
+
+TEST(LineOverlayTest, DrawsDetectedSegmentsIntoThePoolColourImage) {
+  const struct {
+    const char* name;
+    cv::Mat grey;
+  } scenes[] = {
+      {"bars", barsGrey()},
+      {"textured", test_frames::texturedGrey({640, 480})},
+  };
+  for (const auto& scene : scenes) {
+    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
+    const uchar* colour_buffer = frame.colour().data;
+    Processor processor;
+    frame.process(processor, DETECT_HOUGH_LINES);
+
+    size_t found = 0;
+    const cv::Mat expected = expectedOverlay(frame.original_grey, frame.original_colour, found);
+    ASSERT_GT(found, 0u) << scene.name << ": the scene must have segments to find";
+    EXPECT_TRUE(sameBytes(frame.colour(), expected)) << scene.name;
+    EXPECT_EQ(frame.colour().data, colour_buffer) << scene.name;
+    EXPECT_TRUE(sameBytes(frame.grey(), frame.original_grey)) << scene.name;
+  }
+}
+
+// Segments as the detector reports them in half-size pixels, with the full-size strokes they must
+// become and pixels whose final value is known.
+TEST(LineOverlayTest, ScalesSegmentsAndDrawsShadowThenStroke) {
+  struct Stroke {
+    cv::Point from, to;
+  };
+  struct Pixel {
+    cv::Point at;
+    cv::Vec3b value;
+  };
+  const cv::Vec3b canvas(100, 100, 100), black(0, 0, 0), mark(255, 255, 0);
+  struct Case {
+    const char* name;
+    cv::Size frame;
+    std::vector<cv::Vec4i> lines;
+    std::vector<Stroke> shadows;
+    std::vector<Stroke> strokes;
+    std::vector<Pixel> pixels;
+  };
+  // A 3-pixel stroke covers two pixels either side of its centre line; the shadow's centre line is
+  // two pixels up, so its outer two rows (or columns) stay visible.
+  const Case cases[] = {
+      {"640x480 horizontal",
+       {640, 480},
+       {{10, 20, 100, 20}},
+       {{{18, 38}, {198, 38}}},
+       {{{20, 40}, {200, 40}}},
+       {{{20, 40}, mark},
+        {{200, 40}, mark},
+        {{100, 35}, canvas},
+        {{100, 36}, black},
+        {{100, 37}, black},
+        {{100, 38}, mark},
+        {{100, 42}, mark},
+        {{100, 43}, canvas},
+        {{204, 40}, canvas}}},
+      {"odd width 641, last half-size column",
+       {641, 480},
+       {{319, 10, 319, 200}},
+       {{{636, 18}, {636, 398}}},
+       {{{638, 20}, {638, 400}}},
+       {{{633, 200}, canvas},
+        {{634, 200}, black},
+        {{635, 200}, black},
+        {{636, 200}, mark},
+        {{640, 200}, mark}}},
+      {"end point at x = 0, shadow clipped",
+       {640, 480},
+       {{0, 50, 60, 50}},
+       {{{-2, 98}, {118, 98}}},
+       {{{0, 100}, {120, 100}}},
+       {{{0, 96}, black}, {{0, 98}, mark}, {{639, 95}, canvas}, {{639, 96}, canvas}}},
+      {"later shadow covers earlier stroke",
+       {640, 480},
+       {{10, 20, 100, 20}, {10, 21, 100, 21}},
+       {{{18, 38}, {198, 38}}, {{18, 40}, {198, 40}}},
+       {{{20, 40}, {200, 40}}, {{20, 42}, {200, 42}}},
+       {{{100, 37}, black}, {{100, 38}, black}, {{100, 39}, black}, {{100, 40}, mark}}},
+  };
+  for (const Case& c : cases) {
+    cv::Mat img(c.frame, CV_8UC3, cv::Scalar(canvas));
+    cv::Mat expected = img.clone();
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      cv::line(expected, c.shadows[i].from, c.shadows[i].to, cv::Scalar(0, 0, 0), 3, cv::LINE_8);
+      cv::line(expected, c.strokes[i].from, c.strokes[i].to, cv::Scalar(255, 255, 0), 3,
+               cv::LINE_8);
+    }
+
+    drawSegments(img, c.lines);
+
+    EXPECT_TRUE(sameBytes(img, expected)) << c.name;
+    for (const Pixel& p : c.pixels) {
+      EXPECT_EQ(img.at<cv::Vec3b>(p.at), p.value) << c.name << " at " << p.at;
+    }
+  }
+}
+
+// Nothing to find, or a frame too small to have a half-size copy: both images stay as they were.
+TEST(LineOverlayTest, UniformAndTinyFramesAreLeftUnchanged) {
+  cv::RNG rng(3);
+  auto noise = [&rng](int rows, int cols) {
+    cv::Mat grey(rows, cols, CV_8UC1);
+    rng.fill(grey, cv::RNG::UNIFORM, 0, 256);
+    return grey;
+  };
+  const struct {
+    const char* name;
+    cv::Mat grey;
+  } cases[] = {
+      {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
+      {"1x1", noise(1, 1)},
+      {"1 column", noise(40, 1)},
+      {"1 row", noise(1, 40)},
+      {"2x2, smallest with a half-size copy", noise(2, 2)},
+  };
+  for (const auto& c : cases) {
+    PooledFrame frame(c.grey, test_frames::texturedColour(c.grey.size()));
+    Processor processor;
+    EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_LINES)) << c.name;
+    EXPECT_TRUE(frame.unchanged()) << c.name;
+  }
+}
+
+TEST(LineOverlayTest, ProcessorUsedForLinesGivesTheSameEdgeViewAsAFreshOne) {
+  const cv::Mat grey = test_frames::texturedGrey({160, 120});
+  const cv::Mat colour = test_frames::texturedColour({160, 120});
+
+  Processor used;
+  PooledFrame lines(barsGrey(), test_frames::texturedColour({320, 240}));
+  lines.process(used, DETECT_HOUGH_LINES);
+  ASSERT_FALSE(lines.unchanged());
+  PooledFrame after_lines(grey, colour);
+  after_lines.process(used, DETECT_CANNY);
+
+  Processor fresh;
+  PooledFrame first_use(grey, colour);
+  first_use.process(fresh, DETECT_CANNY);
+
+  EXPECT_TRUE(sameBytes(after_lines.grey(), first_use.grey()));
+  EXPECT_TRUE(sameBytes(after_lines.colour(), first_use.colour()));
+}
+
+}  // namespace
