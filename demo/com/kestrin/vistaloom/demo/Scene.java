@@ -21,6 +21,19 @@ final class Scene {
   static final int WIDTH = 1280;
   static final int HEIGHT = 720;
 
+  /** The bars: centre x, centre y, length, angle in degrees counter-clockwise; 16 pixels wide. */
+  static final double[][] BARS = {
+    {300, 70, 440, 0},
+    {190, 260, 300, 30},
+    {430, 270, 300, 60},
+    {640, 330, 420, 90},
+    {800, 560, 260, 120},
+    {560, 560, 280, 150}
+  };
+
+  /** The discs: centre x, centre y, radius. */
+  static final int[][] DISCS = {{930, 190, 150}, {1170, 140, 80}, {1130, 470, 110}, {960, 440, 60}};
+
   private Scene() {}
 
   static BufferedImage draw() {
@@ -77,18 +90,9 @@ final class Scene {
       new Color(255, 170, 200),
       new Color(240, 240, 160)
     };
-    double[][] bars = {
-      // centre x, centre y, length, angle in degrees
-      {300, 70, 440, 0},
-      {190, 260, 300, 30},
-      {430, 270, 300, 60},
-      {640, 330, 420, 90},
-      {800, 560, 260, 120},
-      {560, 560, 280, 150}
-    };
     g.setStroke(new BasicStroke(16, BasicStroke.CAP_BUTT, BasicStroke.JOIN_MITER));
-    for (int i = 0; i < bars.length; i++) {
-      double[] bar = bars[i];
+    for (int i = 0; i < BARS.length; i++) {
+      double[] bar = BARS[i];
       double half = bar[2] / 2;
       double dx = half * Math.cos(Math.toRadians(bar[3]));
       double dy = -half * Math.sin(Math.toRadians(bar[3]));
@@ -99,21 +103,14 @@ final class Scene {
 
   /** Filled discs of radius 60 to 150: targets for the circle overlay. */
   private static void discs(Graphics2D g) {
-    int[][] discs = {
-      // centre x, centre y, radius
-      {930, 190, 150},
-      {1170, 140, 80},
-      {1130, 470, 110},
-      {960, 440, 60}
-    };
     Color[] colours = {
       new Color(255, 230, 90),
       new Color(250, 250, 250),
       new Color(255, 140, 110),
       new Color(190, 250, 160)
     };
-    for (int i = 0; i < discs.length; i++) {
-      int[] d = discs[i];
+    for (int i = 0; i < DISCS.length; i++) {
+      int[] d = DISCS[i];
       g.setColor(colours[i]);
       g.fillOval(d[0] - d[2], d[1] - d[2], 2 * d[2], 2 * d[2]);
     }

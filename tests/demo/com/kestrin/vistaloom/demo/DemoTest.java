@@ -122,15 +122,38 @@ class DemoTest {
   }
 
   @Test
-  void withoutPicturesRunsTheChosenModesOnTheBuiltInScene() throws IOException {
-    Outcome run = run("--out", out.toString(), "--repeat", "1", "--modes", "canny");
+  void withoutPicturesTheOverlaysMarkEveryBarAndDiscOfTheBuiltInScene() throws IOException {
+    Outcome run = run("--out", out.toString(), "--repeat", "1", "--modes", "lines,circles");
     assertEquals(0, run.status, run.err);
-    BufferedImage canny = written("scene-canny.png");
-    assertEquals(Scene.WIDTH, canny.getWidth());
-    assertEquals(Scene.HEIGHT, canny.getHeight());
+    assertFalse(Files.exists(out.resolve("scene-canny.png")));
+    assertFalse(run.out.contains("canny"), run.out);
     written("scene-overview.png");
-    assertFalse(Files.exists(out.resolve("scene-lines.png")));
-    assertFalse(run.out.contains("lines"), run.out);
+
+    BufferedImage lines = written("scene-lines.png");
+    assertEquals(Scene.WIDTH, lines.getWidth());
+    assertEquals(Scene.HEIGHT, lines.getHeight());
+    // Each bar's outline is stroked 8 pixels either side of its middle.
+    for (double[] bar : Scene.BARS) {
+      assertTrue(overlayNear(lines, (int) bar[0], (int) bar[1], 12), "no stroke at " + bar[0]);
+    }
+    // Each disc has a dot at its centre and a ring along its edge.
+    BufferedImage circles = written("scene-circles.png");
+    for (int[] disc : Scene.DISCS) {
+      assertTrue(overlayNear(circles, disc[0], disc[1], 4), "no dot on disc at " + disc[0]);
+      assertTrue(overlayNear(circles, disc[0] + disc[2], disc[1], 4), "no ring at " + disc[0]);
+    }
+  }
+
+  /** Whether a pixel in the overlay colour lies within {@code reach} of (x, y). */
+  private static boolean overlayNear(BufferedImage image, int x, int y, int reach) {
+    for (int dy = -reach; dy <= reach; dy++) {
+      for (int dx = -reach; dx <= reach; dx++) {
+        if ((image.getRGB(x + dx, y + dy) & 0xffffff) == 0x00ffff) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   @Test
