@@ -4,6 +4,9 @@ import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.Processor;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.HashSet;
@@ -33,7 +36,7 @@ public final class Demo {
     try {
       options = Options.parse(args);
     } catch (UsageException e) {
-      err.println("demo: " + e.getMessage() + " (see --help)");
+      err.println("demo: " + e.getMessage() + "; see --help");
       return EXIT_USAGE;
     }
     if (options.help) {
@@ -104,6 +107,16 @@ public final class Demo {
 
   /** The first line of a throwable's message, for reports that must fit on one line. */
   static String oneLine(Throwable e) {
+    // The file system's exceptions put the path in their message; the caller names it already.
+    if (e instanceof FileAlreadyExistsException) {
+      return "a file of that name is in the way";
+    }
+    if (e instanceof AccessDeniedException) {
+      return "permission denied";
+    }
+    if (e instanceof FileSystemException && ((FileSystemException) e).getReason() != null) {
+      return ((FileSystemException) e).getReason();
+    }
     String message = e.getMessage();
     if (message == null || message.isBlank()) {
       return e.getClass().getSimpleName();

@@ -64,8 +64,10 @@ final class Overview {
         for (int i = 0; i < panels.size(); i++) {
           drawLabel(g, panels.get(i).label, GAP + i * (panelWidth + GAP), panelWidth);
         }
+      } catch (VirtualMachineError e) {
+        throw e;
       } catch (RuntimeException | Error e) {
-        // The JDK reports a missing font configuration as an unchecked exception or error from
+        // The JDK reports a machine without fonts as an unchecked exception or a plain Error from
         // deep inside its font manager; the pictures are still worth writing.
         labelled = false;
       }

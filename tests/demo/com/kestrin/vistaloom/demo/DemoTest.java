@@ -201,8 +201,12 @@ class DemoTest {
         Arguments.of(2, "--out needs a value", List.of("{shapes}", "--out")),
         Arguments.of(
             2,
-            "cannot write to output folder {dir}/notes.png/pictures",
-            List.of("--out", "{dir}/notes.png/pictures", "{shapes}")));
+            "cannot write to output folder {dir}/notes.png/pictures: ",
+            List.of("--out", "{dir}/notes.png/pictures", "{shapes}")),
+        Arguments.of(
+            2,
+            "cannot write to output folder {dir}/notes.png: a file of that name is in the way",
+            List.of("--out", "{dir}/notes.png", "{shapes}")));
   }
 
   @ParameterizedTest
