@@ -9,7 +9,7 @@ for arg in "$@"; do
   case $arg in
     --) break ;;
     -h | --help)
-      cat "$root/demo/usage.txt"
+      cat "$root/java/demo/usage.txt"
       exit 0
       ;;
   esac
