@@ -29,3 +29,7 @@ VISTALOOM_BUILD_PACKAGES=(
   g++ make cmake binutils openjdk-17-jdk-headless libopencv-dev libgtest-dev junit5
   libbenchmark-dev libopencv-java
 )
+
+# What scripts/demo.sh needs on top: the headless JRE draws the overview's labels with a font that
+# fontconfig finds.
+VISTALOOM_DEMO_PACKAGES=(fontconfig fonts-dejavu-core)
