@@ -9,10 +9,11 @@
 image_pool::image_pool() = default;
 image_pool::~image_pool() = default;
 
-image_pool::frame image_pool::find(int i) {
+cv::Mat image_pool::find(int i, cv::Mat frame::*view) {
   std::shared_lock<std::shared_mutex> lock(mutex_);
   const auto it = imagesmap.find(i);
-  return it == imagesmap.end() ? frame{} : it->second;
+  if (it == imagesmap.end()) return cv::Mat();
+  return it->second.*view;
 }
 
 void image_pool::store(int i, frame f) {
@@ -20,11 +21,11 @@ void image_pool::store(int i, frame f) {
   imagesmap[i] = std::move(f);
 }
 
-cv::Mat image_pool::getGrey(int i) { return find(i).grey; }
+cv::Mat image_pool::getGrey(int i) { return find(i, &frame::grey); }
 
-cv::Mat image_pool::getImage(int i) { return find(i).colour; }
+cv::Mat image_pool::getImage(int i) { return find(i, &frame::colour); }
 
-cv::Mat image_pool::getYUV(int i) { return find(i).yuv; }
+cv::Mat image_pool::getYUV(int i) { return find(i, &frame::yuv); }
 
 int image_pool::getCount() {
   std::shared_lock<std::shared_mutex> lock(mutex_);
@@ -51,12 +52,12 @@ void image_pool::addYUVMat(int i, cv::Mat mat) {
 }
 
 void image_pool::convertYUVtoColor(int i, cv::Mat& out) {
-  const frame f = find(i);
-  if (f.yuv.empty()) {
+  const cv::Mat yuv = find(i, &frame::yuv);
+  if (yuv.empty()) {
     out.release();
     return;
   }
-  cv::cvtColor(f.yuv, out, cv::COLOR_YUV2BGR_NV21);
+  cv::cvtColor(yuv, out, cv::COLOR_YUV2BGR_NV21);
 }
 
 void image_pool::setFrame(int i, cv::Mat grey, cv::Mat colour) {

@@ -48,7 +48,9 @@ class IMAGE_POOL_API image_pool {
     cv::Mat colour;
   };
 
-  frame find(int i);
+  // One view of frame i (empty if there is none). Only that view is copied out under the lock: each
+  // copy of a cv::Mat costs an atomic reference-count increment and later a decrement.
+  cv::Mat find(int i, cv::Mat frame::*view);
   void store(int i, frame f);
 
   // Readers take the lock shared and writers exclusively, so adding frame j while frame i is

@@ -41,10 +41,12 @@ timed() {
   timings+=("$(printf '%-34s %4ds' "$name" $((SECONDS - start)))")
 }
 
+# No Java (the VM), and no benchmarks: they time rather than test, and their allocation counter
+# replaces malloc, which the sanitizers' own allocator must own.
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_JAVA=OFF "$@"
+  cmake -S . -B "$dir" -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF "$@"
   cmake --build "$dir" --parallel "$jobs"
 }
 

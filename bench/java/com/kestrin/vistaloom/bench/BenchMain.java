@@ -1,0 +1,70 @@
+package com.kestrin.vistaloom.bench;
+
+import java.util.ArrayList;
+import java.util.List;
+import org.opencv.core.Core;
+
+/**
+ * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code throughput} (all
+ * three when none is named); {@code --quick} for a run of a few calls that only shows everything
+ * still works; {@code --opencv-threads=N} for OpenCV's worker threads (default 1, 0 keeps OpenCV's
+ * own choice); {@code --records=FILE} to write the results as tab-separated records.
+ */
+public final class BenchMain {
+  private BenchMain() {}
+
+  public static void main(String[] args) throws Exception {
+    boolean quick = false;
+    int opencvThreads = 1;
+    String records = null;
+    List<String> parts = new ArrayList<>();
+    for (String arg : args) {
+      if (arg.equals("--quick")) {
+        quick = true;
+      } else if (arg.startsWith("--opencv-threads=")) {
+        opencvThreads = Integer.parseInt(arg.substring("--opencv-threads=".length()));
+      } else if (arg.startsWith("--records=")) {
+        records = arg.substring("--records=".length());
+      } else if (arg.equals("jni") || arg.equals("peer") || arg.equals("throughput")) {
+        parts.add(arg);
+      } else {
+        System.err.println("unknown argument: " + arg);
+        System.exit(2);
+      }
+    }
+    if (parts.isEmpty()) {
+      parts = List.of("jni", "peer", "throughput");
+    }
+
+    // OpenCV's Java bindings and the library share one libopencv_core in this process, so the
+    // thread setting applies to both alike.
+    System.loadLibrary(Core.NATIVE_LIBRARY_NAME);
+    if (opencvThreads > 0) {
+      Core.setNumThreads(opencvThreads);
+    }
+    Report report = new Report();
+    report.say("Java %s (%s), OpenCV %s with %d thread(s), %d processors%s",
+        System.getProperty("java.version"), System.getProperty("java.vm.name"), Core.VERSION,
+        Core.getNumThreads(), Runtime.getRuntime().availableProcessors(),
+        quick ? ", quick run: the figures mean nothing" : "");
+
+    int[][] peerSizes = quick ? new int[][] {{640, 480}} : new int[][] {{640, 480}, {1280, 720}};
+    for (String part : parts) {
+      switch (part) {
+        case "jni":
+          JniCallBench.run(quick, report);
+          break;
+        case "peer":
+          PeerBench.run(quick, peerSizes, report);
+          break;
+        default:
+          ThroughputBench.run(
+              quick, 640, 480, quick ? new int[] {1, 2} : new int[] {1, 2, 4}, report);
+          break;
+      }
+    }
+    if (records != null) {
+      report.writeRecords(records);
+    }
+  }
+}

@@ -1,0 +1,115 @@
+// Native side of the Java benchmark (class com.kestrin.vistaloom.bench.BenchNative): the empty call
+// that a JNI transition costs at least, the benchmark frame, and snapshots that put a pool frame
+// back to its original pixels between timed calls without allocating.
+#include <memory>
+#include <stdexcept>
+
+#include <jni.h>
+#include <opencv2/core.hpp>
+
+#include "bench_scene.h"
+#include "image_pool.h"
+#include "jni_errors.h"
+#include "jni_handle.h"
+
+using vistaloom::guardJni;
+using vistaloom::handleToPointer;
+using vistaloom::JavaExceptionPending;
+using vistaloom::NullArgumentError;
+using vistaloom::pointerToHandle;
+
+namespace {
+
+// Views of one pool frame and copies of the pixels it had when the snapshot was taken.
+struct Snapshot {
+  cv::Mat grey;
+  cv::Mat colour;
+  cv::Mat pristine_grey;
+  cv::Mat pristine_colour;
+};
+
+Snapshot& snapshotFrom(jlong handle) {
+  Snapshot* snapshot = handleToPointer<Snapshot>(handle);
+  if (snapshot == nullptr) throw NullArgumentError("snapshot handle is 0");
+  return *snapshot;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The same parameter list as Processor_processImage, so that the two calls pass the same arguments
+// across the boundary and differ only in what the callee does.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_emptyCall(JNIEnv*, jclass,
+                                                                              jlong, jobject, jint,
+                                                                              jlong, jobject,
+                                                                              jint) {}
+
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_sceneNV21(JNIEnv* jenv,
+                                                                                    jclass,
+                                                                                    jint width,
+                                                                                    jint height) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    const cv::Mat nv21 = bench_scene::sceneNv21({width, height});
+    const jsize length = static_cast<jsize>(nv21.total());
+    jbyteArray array = jenv->NewByteArray(length);
+    if (array == nullptr) throw JavaExceptionPending();
+    jenv->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(nv21.data));
+    return array;
+  });
+}
+
+JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_snapshot(JNIEnv* jenv, jclass,
+                                                                              jlong pool,
+                                                                              jint index) {
+  return guardJni(jenv, jlong{0}, [&] {
+    image_pool* frames = handleToPointer<image_pool>(pool);
+    if (frames == nullptr) throw NullArgumentError("image_pool handle is 0");
+    auto snapshot = std::make_unique<Snapshot>();
+    snapshot->grey = frames->getGrey(index);
+    snapshot->colour = frames->getImage(index);
+    if (snapshot->grey.empty() || snapshot->colour.empty()) {
+      throw std::invalid_argument("no frame under that index");
+    }
+    snapshot->pristine_grey = snapshot->grey.clone();
+    snapshot->pristine_colour = snapshot->colour.clone();
+    return pointerToHandle(snapshot.release());
+  });
+}
+
+// copyTo into views of the right size and type writes the pool's own buffers in place.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_restore(JNIEnv* jenv, jclass,
+                                                                            jlong handle) {
+  guardJni(jenv, [&] {
+    Snapshot& snapshot = snapshotFrom(handle);
+    snapshot.pristine_grey.copyTo(snapshot.grey);
+    snapshot.pristine_colour.copyTo(snapshot.colour);
+  });
+}
+
+// New cv::Mat headers over the snapshot's two views, for OpenCV's Java Mat(long) constructor, which
+// takes them over and deletes them when the Java Mat is finalized.
+JNIEXPORT jlongArray JNICALL
+Java_com_kestrin_vistaloom_bench_BenchNative_viewHeaders(JNIEnv* jenv, jclass, jlong handle) {
+  return guardJni(jenv, jlongArray{nullptr}, [&] {
+    Snapshot& snapshot = snapshotFrom(handle);
+    jlongArray array = jenv->NewLongArray(2);
+    if (array == nullptr) throw JavaExceptionPending();
+    auto grey = std::make_unique<cv::Mat>(snapshot.grey);
+    auto colour = std::make_unique<cv::Mat>(snapshot.colour);
+    const jlong headers[2] = {pointerToHandle(grey.get()), pointerToHandle(colour.get())};
+    jenv->SetLongArrayRegion(array, 0, 2, headers);
+    if (jenv->ExceptionCheck()) throw JavaExceptionPending();
+    grey.release();
+    colour.release();
+    return array;
+  });
+}
+
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_freeSnapshot(JNIEnv* jenv,
+                                                                                 jclass,
+                                                                                 jlong handle) {
+  guardJni(jenv, [&] { delete handleToPointer<Snapshot>(handle); });
+}
+
+}  // extern "C"

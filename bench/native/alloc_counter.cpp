@@ -1,0 +1,193 @@
+// The benchmark executable defines the C allocator's entry points and the global operator new and
+// delete itself. An executable's exported definitions come first in the dynamic linker's search, so
+// calls from OpenCV, libstdc++ and the project's own shared libraries land here too. Each one
+// counts and forwards to glibc's own allocator through its __libc_* names, which are part of
+// glibc's ABI; operator new goes there directly, so an allocation is counted once, under the entry
+// it came in by.
+#include "alloc_counter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <malloc.h>
+#include <opencv2/core.hpp>
+
+#define ALLOC_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+
+std::atomic<std::uint64_t> c_allocs{0};
+std::atomic<std::uint64_t> new_allocs{0};
+std::atomic<std::uint64_t> bytes{0};
+
+void countC(std::size_t size) {
+  c_allocs.fetch_add(1, std::memory_order_relaxed);
+  bytes.fetch_add(size, std::memory_order_relaxed);
+}
+
+void* newBlock(std::size_t size, std::size_t alignment) {
+  new_allocs.fetch_add(1, std::memory_order_relaxed);
+  bytes.fetch_add(size, std::memory_order_relaxed);
+  if (size == 0) size = 1;
+  return alignment <= alignof(std::max_align_t) ? __libc_malloc(size)
+                                                : __libc_memalign(alignment, size);
+}
+
+void* newOrThrow(std::size_t size, std::size_t alignment) {
+  void* block = newBlock(size, alignment);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+}  // namespace
+
+extern "C" {
+
+ALLOC_EXPORT void* malloc(std::size_t size) noexcept {
+  countC(size);
+  return __libc_malloc(size);
+}
+
+ALLOC_EXPORT void* calloc(std::size_t count, std::size_t size) noexcept {
+  countC(count * size);
+  return __libc_calloc(count, size);
+}
+
+// Every realloc counts as an allocation: it may move the block, and a caller cannot tell.
+ALLOC_EXPORT void* realloc(void* block, std::size_t size) noexcept {
+  countC(size);
+  return __libc_realloc(block, size);
+}
+
+ALLOC_EXPORT int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+  countC(size);
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+  void* block = __libc_memalign(alignment, size);
+  if (block == nullptr) return ENOMEM;
+  *out = block;
+  return 0;
+}
+
+ALLOC_EXPORT void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  countC(size);
+  return __libc_memalign(alignment, size);
+}
+
+ALLOC_EXPORT void* memalign(std::size_t alignment, std::size_t size) noexcept {
+  countC(size);
+  return __libc_memalign(alignment, size);
+}
+
+ALLOC_EXPORT void* valloc(std::size_t size) noexcept {
+  countC(size);
+  return __libc_valloc(size);
+}
+
+ALLOC_EXPORT void* pvalloc(std::size_t size) noexcept {
+  countC(size);
+  return __libc_pvalloc(size);
+}
+
+ALLOC_EXPORT void free(void* block) noexcept { __libc_free(block); }
+
+}  // extern "C"
+
+ALLOC_EXPORT void* operator new(std::size_t size) { return newOrThrow(size, 0); }
+ALLOC_EXPORT void* operator new[](std::size_t size) { return newOrThrow(size, 0); }
+ALLOC_EXPORT void* operator new(std::size_t size, std::align_val_t alignment) {
+  return newOrThrow(size, static_cast<std::size_t>(alignment));
+}
+ALLOC_EXPORT void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return newOrThrow(size, static_cast<std::size_t>(alignment));
+}
+ALLOC_EXPORT void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return newBlock(size, 0);
+}
+ALLOC_EXPORT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return newBlock(size, 0);
+}
+ALLOC_EXPORT void* operator new(std::size_t size, std::align_val_t alignment,
+                                const std::nothrow_t&) noexcept {
+  return newBlock(size, static_cast<std::size_t>(alignment));
+}
+ALLOC_EXPORT void* operator new[](std::size_t size, std::align_val_t alignment,
+                                  const std::nothrow_t&) noexcept {
+  return newBlock(size, static_cast<std::size_t>(alignment));
+}
+
+ALLOC_EXPORT void operator delete(void* block) noexcept { __libc_free(block); }
+ALLOC_EXPORT void operator delete[](void* block) noexcept { __libc_free(block); }
+ALLOC_EXPORT void operator delete(void* block, std::size_t) noexcept { __libc_free(block); }
+ALLOC_EXPORT void operator delete[](void* block, std::size_t) noexcept { __libc_free(block); }
+ALLOC_EXPORT void operator delete(void* block, std::align_val_t) noexcept { __libc_free(block); }
+ALLOC_EXPORT void operator delete[](void* block, std::align_val_t) noexcept { __libc_free(block); }
+ALLOC_EXPORT void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+  __libc_free(block);
+}
+ALLOC_EXPORT void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+  __libc_free(block);
+}
+ALLOC_EXPORT void operator delete(void* block, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+ALLOC_EXPORT void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+ALLOC_EXPORT void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+ALLOC_EXPORT void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+
+namespace alloc_counter {
+
+Counts now() {
+  Counts counts;
+  counts.c_allocs = c_allocs.load(std::memory_order_relaxed);
+  counts.new_allocs = new_allocs.load(std::memory_order_relaxed);
+  counts.bytes = bytes.load(std::memory_order_relaxed);
+  return counts;
+}
+
+Counts operator-(const Counts& after, const Counts& before) {
+  Counts diff;
+  diff.c_allocs = after.c_allocs - before.c_allocs;
+  diff.new_allocs = after.new_allocs - before.new_allocs;
+  diff.bytes = after.bytes - before.bytes;
+  return diff;
+}
+
+Counts& operator+=(Counts& sum, const Counts& more) {
+  sum.c_allocs += more.c_allocs;
+  sum.new_allocs += more.new_allocs;
+  sum.bytes += more.bytes;
+  return sum;
+}
+
+bool active() {
+  // Both probes allocate inside libopencv_core.so, the way the pipelines do: an image buffer
+  // through cv::fastMalloc, and a string too long for the small-string buffer through operator new.
+  const Counts before = now();
+  { cv::Mat probe(16, 16, CV_8UC1); }
+  const Counts after_mat = now();
+  { const std::string probe = cv::format("%64s", ""); }
+  const Counts after_string = now();
+  return after_mat.c_allocs > before.c_allocs && after_string.new_allocs > after_mat.new_allocs;
+}
+
+}  // namespace alloc_counter

@@ -1,0 +1,122 @@
+package com.kestrin.vistaloom.demo;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.UncheckedIOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.EnumSet;
+import java.util.List;
+import java.util.Set;
+
+/** The parsed command line. */
+final class Options {
+  static final int DEFAULT_REPEAT = 5;
+
+  final Path outDir;
+  final List<Mode> modes;
+  final int repeat;
+  final List<String> images;
+  final boolean help;
+
+  private Options(Path outDir, List<Mode> modes, int repeat, List<String> images, boolean help) {
+    this.outDir = outDir;
+    this.modes = modes;
+    this.repeat = repeat;
+    this.images = images;
+    this.help = help;
+  }
+
+  static Options parse(String[] args) throws UsageException {
+    Path outDir = Paths.get("out");
+    List<Mode> modes = List.of(Mode.values());
+    int repeat = DEFAULT_REPEAT;
+    List<String> images = new ArrayList<>();
+    boolean onlyImages = false;
+    for (int i = 0; i < args.length; i++) {
+      String arg = args[i];
+      if (onlyImages || !arg.startsWith("-") || arg.equals("-")) {
+        images.add(arg);
+        continue;
+      }
+      String name = arg;
+      String value = null;
+      int equals = arg.indexOf('=');
+      if (arg.startsWith("--") && equals > 0) {
+        name = arg.substring(0, equals);
+        value = arg.substring(equals + 1);
+      }
+      switch (name) {
+        case "--":
+          onlyImages = true;
+          break;
+        case "-h":
+        case "--help":
+          return new Options(outDir, modes, repeat, images, true);
+        case "--out":
+        case "--modes":
+        case "--repeat":
+          if (value == null) {
+            if (i + 1 == args.length) {
+              throw new UsageException(name + " needs a value");
+            }
+            value = args[++i];
+          }
+          if (name.equals("--out")) {
+            if (value.isEmpty()) {
+              throw new UsageException("--out needs a folder");
+            }
+            outDir = Paths.get(value);
+          } else if (name.equals("--modes")) {
+            modes = parseModes(value);
+          } else {
+            repeat = parseRepeat(value);
+          }
+          break;
+        default:
+          throw new UsageException("unknown option '" + arg + "'");
+      }
+    }
+    return new Options(outDir, modes, repeat, images, false);
+  }
+
+  /** The help text, shared with scripts/demo.sh so that both show the same. */
+  static String usage() {
+    try (InputStream in = Options.class.getResourceAsStream("/usage.txt")) {
+      if (in == null) {
+        return "see demo/usage.txt\n";
+      }
+      return new String(in.readAllBytes(), StandardCharsets.UTF_8);
+    } catch (IOException e) {
+      throw new UncheckedIOException(e);
+    }
+  }
+
+  private static List<Mode> parseModes(String list) throws UsageException {
+    Set<Mode> chosen = EnumSet.noneOf(Mode.class);
+    for (String key : list.split(",", -1)) {
+      Mode mode = Mode.fromKey(key.trim());
+      if (mode == null) {
+        throw new UsageException(
+            "unknown mode '" + key.trim() + "' (choose from canny, lines, circles)");
+      }
+      chosen.add(mode);
+    }
+    // Always in pipeline order, whatever order the list gave.
+    return List.copyOf(chosen);
+  }
+
+  private static int parseRepeat(String value) throws UsageException {
+    try {
+      int repeat = Integer.parseInt(value);
+      if (repeat >= 1) {
+        return repeat;
+      }
+    } catch (NumberFormatException e) {
+      // Reported below, like a number out of range.
+    }
+    throw new UsageException("--repeat needs a whole number of at least 1, got '" + value + "'");
+  }
+}

@@ -1,0 +1,152 @@
+package com.kestrin.vistaloom.demo;
+
+import com.kestrin.vistaloom.ImagePool;
+import com.kestrin.vistaloom.Processor;
+import java.awt.image.BufferedImage;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Locale;
+import javax.imageio.ImageIO;
+
+/** Takes one picture after another through the pool and the processor, as a camera app would. */
+final class Run {
+  /** The frame as the camera delivered it; each mode works on its own copy under another index. */
+  private static final int INPUT_INDEX = 0;
+
+  private final ImagePool pool;
+  private final Processor processor;
+  private final Options options;
+  private final PrintStream out;
+
+  Run(ImagePool pool, Processor processor, Options options, PrintStream out) {
+    this.pool = pool;
+    this.processor = processor;
+    this.options = options;
+    this.out = out;
+  }
+
+  /**
+   * Runs every chosen mode on the picture, writes its pictures and prints its timings. Returns
+   * what went wrong, one line each; a mode that fails does not stop the others.
+   */
+  List<String> process(Picture picture) {
+    List<String> problems = new ArrayList<>();
+    BufferedImage decoded;
+    try {
+      decoded = picture.load();
+    } catch (DemoException e) {
+      problems.add(e.getMessage());
+      return problems;
+    }
+    int width = Frames.evenWidth(decoded);
+    int height = Frames.evenHeight(decoded);
+    if (width < 2 || height < 2) {
+      problems.add(
+          picture.label + ": too small (" + size(decoded.getWidth(), decoded.getHeight()) + ")");
+      return problems;
+    }
+    byte[] nv21 = Frames.toNV21(decoded);
+
+    List<Overview.Panel> panels = new ArrayList<>();
+    List<String> rows = new ArrayList<>();
+    List<String> written = new ArrayList<>();
+    try {
+      pool.addNV21Frame(INPUT_INDEX, nv21, width, height);
+      BufferedImage input = Frames.fromBgr(pool.readColour(INPUT_INDEX), width, height);
+      panels.add(new Overview.Panel(input, "input  " + size(width, height)));
+      for (Mode mode : options.modes) {
+        int index = INPUT_INDEX + 1 + mode.ordinal();
+        try {
+          double millis = medianMillis(mode, index, nv21, width, height);
+          BufferedImage result = Frames.fromBgr(pool.readColour(index), width, height);
+          written.add(write(result, picture.name + "-" + mode.key()));
+          panels.add(new Overview.Panel(result, mode.caption() + "  " + format(millis) + " ms"));
+          rows.add(
+              String.format(
+                  Locale.ROOT,
+                  "  %-8s %11s %10s %9.1f",
+                  mode.key(),
+                  size(width, height),
+                  format(millis),
+                  1000 / millis));
+        } catch (DemoException e) {
+          problems.add(e.getMessage());
+        } catch (RuntimeException e) {
+          problems.add(picture.label + ": " + mode.key() + " failed: " + Demo.oneLine(e));
+        } finally {
+          pool.removeFrame(index);
+        }
+      }
+      Overview.Result overview = Overview.compose(panels);
+      written.add(write(overview.image, picture.name + "-overview"));
+      if (!overview.labelled) {
+        problems.add(
+            picture.label
+                + ": overview written without labels: no usable font (install fontconfig and"
+                + " fonts-dejavu-core)");
+      }
+    } catch (DemoException e) {
+      problems.add(e.getMessage());
+    } finally {
+      pool.removeFrame(INPUT_INDEX);
+    }
+
+    String cropped =
+        width == decoded.getWidth() && height == decoded.getHeight()
+            ? ""
+            : ", cropped from " + size(decoded.getWidth(), decoded.getHeight());
+    out.printf("%s (%s%s)%n", picture.label, size(width, height), cropped);
+    if (!rows.isEmpty()) {
+      out.printf("  %-8s %11s %10s %9s%n", "mode", "frame", "median ms", "fps");
+      rows.forEach(out::println);
+    }
+    if (!written.isEmpty()) {
+      out.println("  wrote " + String.join(" ", written));
+    }
+    return problems;
+  }
+
+  /**
+   * Processes a fresh copy of the frame {@code repeat} times and returns the median time of the
+   * processing call alone; the copy made before each call is not timed.
+   */
+  private double medianMillis(Mode mode, int index, byte[] nv21, int width, int height) {
+    int featureType = mode.featureType();
+    long[] nanos = new long[options.repeat];
+    for (int i = 0; i < nanos.length; i++) {
+      pool.addNV21Frame(index, nv21, width, height);
+      long start = System.nanoTime();
+      processor.processImage(index, pool, featureType);
+      nanos[i] = System.nanoTime() - start;
+    }
+    Arrays.sort(nanos);
+    int middle = nanos.length / 2;
+    double median =
+        nanos.length % 2 == 1 ? nanos[middle] : (nanos[middle - 1] + nanos[middle]) / 2.0;
+    return median / 1e6;
+  }
+
+  private String write(BufferedImage image, String stem) throws DemoException {
+    Path file = options.outDir.resolve(stem + ".png");
+    try {
+      if (!ImageIO.write(image, "png", file.toFile())) {
+        throw new IOException("no PNG writer");
+      }
+    } catch (IOException | RuntimeException e) {
+      throw new DemoException("cannot write " + file + ": " + Demo.oneLine(e));
+    }
+    return file.toString();
+  }
+
+  private static String size(int width, int height) {
+    return width + "x" + height;
+  }
+
+  private static String format(double millis) {
+    return String.format(Locale.ROOT, millis < 10 ? "%.2f" : "%.1f", millis);
+  }
+}

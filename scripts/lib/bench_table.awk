@@ -1,0 +1,147 @@
+# Turns the two benchmarks' results into the Markdown tables that scripts/bench.sh prints. Files
+# named *.csv are the C++ benchmark's (--benchmark_out_format=csv, aggregates only; Google
+# Benchmark's CSV needs the same counters in every row of a file, so the paired runs come in a file
+# of their own); any other file holds the Java benchmark's tab-separated records (--records).
+# C++ times and the library / direct ratio come from the paired benchmarks (alternate calls,
+# medians per repetition, then the median over repetitions); allocations from the separate runs of
+# each variant. The Java ratio is the median over rounds of alternate calls.
+
+FNR == 1 {
+  csv = FILENAME ~ /\.csv$/
+  in_csv = 0
+}
+
+csv && /^name,/ {
+  n = split($0, head, ",")
+  for (i = 1; i <= n; i++) {
+    gsub(/"/, "", head[i])
+    column[head[i]] = i
+  }
+  in_csv = 1
+  next
+}
+
+# A row's name is mode/size/variant[/min_time:S]/real_time[_statistic]; without repetitions there
+# is no statistic and the single run stands for the median.
+csv && in_csv {
+  split($0, field, ",")
+  name = field[1]
+  gsub(/"/, "", name)
+  parts = split(name, part, "/")
+  statistic = part[parts]
+  if (statistic !~ /^real_time/) statistic = ""
+  sub(/^real_time_?/, "", statistic)
+  if (statistic == "") statistic = "median"
+  key = part[1] SUBSEP part[2] SUBSEP part[3]
+  seen[key] = 1
+  value[key, statistic, "time_ns"] = nanos(field[column["real_time"]], field[column["time_unit"]])
+  for (c in column) {
+    if (c ~ /^(allocs|library_us|direct_us|ratio|label)$/) value[key, statistic, c] = field[column[c]]
+  }
+  next
+}
+
+!csv {
+  split($0, field, "\t")
+  if (field[1] == "peer") {
+    key = field[2] SUBSEP field[3]
+    java_library[key] = field[4] / 1e6
+    java_peer[key] = field[5] / 1e6
+    java_same[key] = field[6]
+    java_ratio[key] = field[7]
+    java_low[key] = field[8]
+    java_high[key] = field[9]
+  } else if (field[1] == "jni") {
+    jni[field[2]] = field[3]
+  } else if (field[1] == "throughput") {
+    fps[field[2], field[4]] = field[5]
+  }
+}
+
+function nanos(time, unit) {
+  if (unit == "ns") return time
+  if (unit == "us") return time * 1e3
+  if (unit == "ms") return time * 1e6
+  return time * 1e9
+}
+
+function count(v) {
+  return v == "" ? "?" : sprintf("%.0f", v)
+}
+
+END {
+  split("edge lines circles", modes, " ")
+  split("640x480 1280x720 1920x1080", sizes, " ")
+
+  print "| Mode | Size | Direct C++ (ms) | Library C++ (ms) | Library / direct (spread) | " \
+        "Allocations per call, library / direct | OpenCV-Java (ms) | Library from Java (ms) | " \
+        "Library / OpenCV-Java (range) |"
+  print "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+  for (m = 1; m <= 3; m++) {
+    for (s = 1; s <= 3; s++) {
+      mode = modes[m]; size = sizes[s]
+      paired = mode SUBSEP size SUBSEP "paired"
+      lib = mode SUBSEP size SUBSEP "library"
+      dir = mode SUBSEP size SUBSEP "direct"
+      if (!(paired in seen)) continue
+      ratio = value[paired, "median", "ratio"]
+      spread = "—"
+      if (value[paired, "mean", "ratio"] > 0) {
+        spread = sprintf("±%.1f %%", 100 * value[paired, "stddev", "ratio"] / value[paired, "mean", "ratio"])
+      }
+      all_direct++
+      if (ratio <= 1.02) met_direct++
+      alloc_lib = value[lib, "median", "allocs"]
+      alloc_dir = value[dir, "median", "allocs"]
+      if (alloc_lib != "" && alloc_dir != "" && alloc_lib + 0 <= alloc_dir + 0) met_allocs++
+      differs = value[lib, "median", "label"] != "" ? " (outputs differ)" : ""
+
+      jkey = mode SUBSEP size
+      if (jkey in java_peer) {
+        all_java++
+        if (java_ratio[jkey] <= 1.00) met_java++
+        java_cells = sprintf("%.3f | %.3f | %.3f (%.3f–%.3f)%s", java_peer[jkey], java_library[jkey],
+                             java_ratio[jkey], java_low[jkey], java_high[jkey],
+                             java_same[jkey] == "same" ? "" : " (outputs differ)")
+      } else {
+        java_cells = "— | — | —"
+      }
+      printf "| %s | %s | %.3f | %.3f | %.3f (%s)%s | %s / %s | %s |\n", mode, size,
+             value[paired, "median", "direct_us"] / 1e3, value[paired, "median", "library_us"] / 1e3,
+             ratio, spread, differs, count(alloc_lib), count(alloc_dir), java_cells
+    }
+  }
+
+  print ""
+  print "| No-op call (feature type 7, 2×2 frame) | ns per call |"
+  print "|---|---:|"
+  noop = "noop" SUBSEP "2x2" SUBSEP "library"
+  if (noop in seen) printf "| `Processor::processImage` from C++, no JNI | %.1f |\n", value[noop, "median", "time_ns"]
+  printf "| Empty native method, same parameters | %.1f |\n", jni["empty"]
+  printf "| `vistaloomJNI.Processor_processImage` (raw) | %.1f |\n", jni["raw"]
+  printf "| `Processor.processImage` (wrapper, with its locks) | %.1f |\n", jni["wrapper"]
+
+  print ""
+  print "| Throughput at 640×480, frames/s | 1 thread | 2 threads | 4 threads |"
+  print "|---|---:|---:|---:|"
+  for (m = 1; m <= 3; m++) {
+    mode = modes[m]
+    row = "| " mode
+    for (t = 1; t <= 4; t *= 2) {
+      if ((mode, t) in fps) {
+        cell = sprintf("%.0f", fps[mode, t])
+        if (t > 1 && (mode, 1) in fps) cell = cell sprintf(" (×%.2f)", fps[mode, t] / fps[mode, 1])
+      } else {
+        cell = "—"
+      }
+      row = row " | " cell
+    }
+    print row " |"
+  }
+
+  print ""
+  printf "Targets: library / direct ≤ 1.02 in %d of %d; allocations no more than direct in %d " \
+         "of %d; library / OpenCV-Java ≤ 1.00 in %d of %d; no-op call %.0f ns (raw) and %.0f ns " \
+         "(wrapper) against < 200 ns.\n", met_direct, all_direct, met_allocs, all_direct,
+         met_java, all_java, jni["raw"], jni["wrapper"]
+}

@@ -1,0 +1,234 @@
+package com.kestrin.vistaloom.demo;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.kestrin.vistaloom.testing.NativeTestSupport;
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.PrintStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.stream.Stream;
+import javax.imageio.ImageIO;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.MethodSource;
+
+class DemoTest {
+  private static final byte[] OVERLAY_BGR = {(byte) 255, (byte) 255, 0};
+  private static final byte[] SHADOW_BGR = {0, 0, 0};
+
+  @TempDir Path dir;
+  private Path out;
+  private Path shapes;
+
+  /** What one run printed and returned. */
+  private static final class Outcome {
+    final int status;
+    final String out;
+    final String err;
+
+    Outcome(int status, String out, String err) {
+      this.status = status;
+      this.out = out;
+      this.err = err;
+    }
+  }
+
+  @BeforeEach
+  void writePictures() throws IOException {
+    out = dir.resolve("pictures");
+    // Odd sides: the frame is cropped to 320x240.
+    shapes = TestPictures.writePng(dir.resolve("shapes.png"), TestPictures.shapes(321, 241));
+    Files.writeString(dir.resolve("notes.png"), "not a picture\n");
+    TestPictures.writePng(
+        dir.resolve("dot.png"), new BufferedImage(1, 1, BufferedImage.TYPE_INT_RGB));
+  }
+
+  private Outcome run(String... args) {
+    ByteArrayOutputStream stdout = new ByteArrayOutputStream();
+    ByteArrayOutputStream stderr = new ByteArrayOutputStream();
+    int status =
+        Demo.run(
+            args,
+            new PrintStream(stdout, true, StandardCharsets.UTF_8),
+            new PrintStream(stderr, true, StandardCharsets.UTF_8));
+    return new Outcome(
+        status, stdout.toString(StandardCharsets.UTF_8), stderr.toString(StandardCharsets.UTF_8));
+  }
+
+  private BufferedImage written(String name) throws IOException {
+    Path file = out.resolve(name);
+    assertTrue(Files.isRegularFile(file), name + " was not written");
+    return ImageIO.read(file.toFile());
+  }
+
+  @Test
+  void writesTheFourPicturesOfAFrameAndTimesEachMode() throws IOException {
+    Outcome run = run("--out", out.toString(), "--repeat", "3", shapes.toString());
+    assertEquals(0, run.status, run.err);
+    assertEquals("", run.err);
+    assertTrue(run.out.contains("(320x240, cropped from 321x241)"), run.out);
+
+    BufferedImage picture = TestPictures.shapes(321, 241).getSubimage(0, 0, 320, 240);
+    byte[] nv21 = Frames.toNV21(picture);
+    byte[] edges = new byte[320 * 240];
+    System.arraycopy(nv21, 0, edges, 0, edges.length);
+    edges = NativeTestSupport.canny(edges, 320, 240, 10, 100, 3, false);
+    byte[] input = NativeTestSupport.nv21ToBgr(nv21, 320, 240);
+
+    byte[] canny = TestPictures.bgr(written("shapes-canny.png"));
+    int edgePixels = 0;
+    for (int i = 0; i < edges.length; i++) {
+      edgePixels += edges[i] != 0 ? 1 : 0;
+      for (int c = 0; c < 3; c++) {
+        assertEquals(edges[i], canny[3 * i + c], "edge view at pixel " + i);
+      }
+    }
+    assertTrue(edgePixels > 100, "the picture must have edges to find");
+
+    // The overlays only ever draw marks and shadows over the frame as the pool decoded it.
+    for (String mode : List.of("lines", "circles")) {
+      byte[] overlay = TestPictures.bgr(written("shapes-" + mode + ".png"));
+      assertEquals(input.length, overlay.length);
+      for (int i = 0; i < input.length; i += 3) {
+        assertTrue(
+            samePixel(overlay, i, input, i)
+                || samePixel(overlay, i, OVERLAY_BGR, 0)
+                || samePixel(overlay, i, SHADOW_BGR, 0),
+            mode + " at pixel " + i / 3);
+      }
+    }
+
+    BufferedImage overview = written("shapes-overview.png");
+    assertTrue(overview.getWidth() >= 4 * 320 && overview.getHeight() >= 240);
+    for (String mode : List.of("canny", "lines", "circles")) {
+      String row = "(?s).*\\n  " + mode + " +320x240 +[0-9.]+ +[0-9.]+\\n.*";
+      assertTrue(run.out.matches(row), run.out);
+    }
+  }
+
+  private static boolean samePixel(byte[] a, int i, byte[] b, int j) {
+    return a[i] == b[j] && a[i + 1] == b[j + 1] && a[i + 2] == b[j + 2];
+  }
+
+  @Test
+  void withoutPicturesTheOverlaysMarkEveryBarAndDiscOfTheBuiltInScene() throws IOException {
+    Outcome run = run("--out", out.toString(), "--repeat", "1", "--modes", "lines,circles");
+    assertEquals(0, run.status, run.err);
+    assertFalse(Files.exists(out.resolve("scene-canny.png")));
+    assertFalse(run.out.contains("canny"), run.out);
+    written("scene-overview.png");
+
+    BufferedImage lines = written("scene-lines.png");
+    assertEquals(Scene.WIDTH, lines.getWidth());
+    assertEquals(Scene.HEIGHT, lines.getHeight());
+    // Each bar's outline is stroked 8 pixels either side of its middle.
+    for (double[] bar : Scene.BARS) {
+      assertTrue(overlayNear(lines, (int) bar[0], (int) bar[1], 12), "no stroke at " + bar[0]);
+    }
+    // Each disc has a dot at its centre and a ring along its edge.
+    BufferedImage circles = written("scene-circles.png");
+    for (int[] disc : Scene.DISCS) {
+      assertTrue(overlayNear(circles, disc[0], disc[1], 4), "no dot on disc at " + disc[0]);
+      assertTrue(overlayNear(circles, disc[0] + disc[2], disc[1], 4), "no ring at " + disc[0]);
+    }
+  }
+
+  /** Whether a pixel in the overlay colour lies within {@code reach} of (x, y). */
+  private static boolean overlayNear(BufferedImage image, int x, int y, int reach) {
+    for (int dy = -reach; dy <= reach; dy++) {
+      for (int dx = -reach; dx <= reach; dx++) {
+        if ((image.getRGB(x + dx, y + dy) & 0xffffff) == 0x00ffff) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  @Test
+  void aBadPictureIsReportedAndTheOthersAreStillProcessed() throws IOException {
+    String missing = dir.resolve("missing.png").toString();
+    Outcome run = run("--out", out.toString(), "--repeat", "1", missing, shapes.toString());
+    assertEquals(1, run.status);
+    assertEquals("demo: " + missing + ": no such file\n", run.err);
+    assertTrue(run.out.contains("[1/2] " + missing), run.out);
+    assertTrue(run.out.contains("[2/2] " + shapes), run.out);
+    for (String mode : List.of("canny", "lines", "circles", "overview")) {
+      written("shapes-" + mode + ".png");
+    }
+  }
+
+  @Test
+  void picturesWithTheSameNameDoNotOverwriteEachOther() throws IOException {
+    Path other = Files.createDirectory(dir.resolve("other"));
+    Path second = TestPictures.writePng(other.resolve("shapes.png"), TestPictures.shapes(64, 48));
+    Outcome run =
+        run(
+            "--out",
+            out.toString(),
+            "--repeat",
+            "1",
+            "--modes",
+            "canny",
+            shapes.toString(),
+            second.toString());
+    assertEquals(0, run.status, run.err);
+    assertEquals(320, written("shapes-canny.png").getWidth());
+    assertEquals(64, written("shapes-2-canny.png").getWidth());
+  }
+
+  static Stream<Arguments> badRuns() {
+    return Stream.of(
+        Arguments.of(1, "{dir}/missing.png: no such file", List.of("{dir}/missing.png")),
+        Arguments.of(
+            1, "{dir}/notes.png: not a PNG, JPEG or BMP image", List.of("{dir}/notes.png")),
+        Arguments.of(1, "{dir}: is a folder, not an image", List.of("{dir}")),
+        Arguments.of(1, "{dir}/dot.png: too small (1x1)", List.of("{dir}/dot.png")),
+        Arguments.of(2, "unknown mode 'edges'", List.of("--modes", "canny,edges", "{shapes}")),
+        Arguments.of(2, "unknown option '--colour'", List.of("--colour", "{shapes}")),
+        Arguments.of(2, "--repeat needs a whole number", List.of("--repeat", "0", "{shapes}")),
+        Arguments.of(2, "--out needs a value", List.of("{shapes}", "--out")),
+        Arguments.of(
+            2,
+            "cannot write to output folder {dir}/notes.png/pictures: ",
+            List.of("--out", "{dir}/notes.png/pictures", "{shapes}")),
+        Arguments.of(
+            2,
+            "cannot write to output folder {dir}/notes.png: a file of that name is in the way",
+            List.of("--out", "{dir}/notes.png", "{shapes}")));
+  }
+
+  @ParameterizedTest
+  @MethodSource("badRuns")
+  void badInputGetsOneLineAndANonZeroStatus(int status, String message, List<String> args) {
+    List<String> expanded = new ArrayList<>(List.of("--out", out.toString(), "--repeat", "1"));
+    for (String arg : args) {
+      expanded.add(arg.replace("{dir}", dir.toString()).replace("{shapes}", shapes.toString()));
+    }
+    Outcome run = run(expanded.toArray(new String[0]));
+    assertEquals(status, run.status, run.err);
+    String line = run.err.strip();
+    assertFalse(line.contains("\n"), "more than one line:\n" + run.err);
+    assertTrue(line.startsWith("demo: "), run.err);
+    assertTrue(line.contains(message.replace("{dir}", dir.toString())), run.err);
+    assertFalse(line.contains("Exception"), run.err);
+  }
+
+  @Test
+  void helpShowsTheUsage() {
+    Outcome run = run("--modes", "canny", "--help");
+    assertEquals(0, run.status);
+    assertTrue(run.out.startsWith("Usage: scripts/demo.sh [OPTIONS] [IMAGE ...]"), run.out);
+  }
+}
