@@ -30,30 +30,12 @@ final class TestScenes {
 
   /** A mid-grey Y plane with two bright discs and a dark one; chroma is random. */
   static byte[] discsNV21(int width, int height, long seed) {
-    Random random = new Random(seed);
     int[][] discs = {
       {width * 9 / 32, height / 2, height / 6, 250},
       {width * 23 / 32, height / 3, height / 8, 240},
       {width * 11 / 16, height * 3 / 4, height / 10, 5},
     };
-    byte[] nv21 = new byte[width * height * 3 / 2];
-    for (int y = 0; y < height; y++) {
-      for (int x = 0; x < width; x++) {
-        int value = 128;
-        for (int[] disc : discs) {
-          int dx = x - disc[0];
-          int dy = y - disc[1];
-          if (dx * dx + dy * dy <= disc[2] * disc[2]) {
-            value = disc[3];
-          }
-        }
-        nv21[y * width + x] = (byte) value;
-      }
-    }
-    for (int i = width * height; i < nv21.length; i++) {
-      nv21[i] = (byte) random.nextInt(256);
-    }
-    return nv21;
+    return barsAndDiscs(width, height, new int[0][], discs, seed);
   }
 
   /**
@@ -62,10 +44,15 @@ final class TestScenes {
    * dark disc of radius 48 for the circle detector; chroma is random.
    */
   static byte[] barsAndDiscsNV21(int width, int height, int[][] bars, long seed) {
-    Random random = new Random(seed);
     int[][] discs = {
       {width * 2 / 5, height * 11 / 20, 48, 250}, {width * 3 / 4, height * 3 / 5, 48, 5},
     };
+    return barsAndDiscs(width, height, bars, discs, seed);
+  }
+
+  /** Bars (x1, y1, x2, y2) at 230 and discs (x, y, radius, value) on 128; later shapes on top. */
+  private static byte[] barsAndDiscs(int width, int height, int[][] bars, int[][] discs, long seed) {
+    Random random = new Random(seed);
     byte[] nv21 = new byte[width * height * 3 / 2];
     for (int y = 0; y < height; y++) {
       for (int x = 0; x < width; x++) {
