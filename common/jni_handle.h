@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <jni.h>
+
+#include "jni_errors.h"
 
 namespace vistaloom {
 
@@ -17,6 +20,15 @@ inline jlong pointerToHandle(const void* object) noexcept {
 template <class T>
 T* handleToPointer(jlong handle) noexcept {
   return reinterpret_cast<T*>(static_cast<std::uintptr_t>(handle));
+}
+
+// The object behind a handle that must not be 0; a zero handle reaches Java as
+// NullPointerException naming the kind of object.
+template <class T>
+T& objectFromHandle(jlong handle, const char* kind) {
+  T* object = handleToPointer<T>(handle);
+  if (object == nullptr) throw NullArgumentError(std::string(kind) + " handle is 0");
+  return *object;
 }
 
 }  // namespace vistaloom

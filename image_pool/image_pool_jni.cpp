@@ -20,9 +20,7 @@ using vistaloom::pointerToHandle;
 namespace {
 
 image_pool& poolFrom(jlong handle) {
-  image_pool* pool = handleToPointer<image_pool>(handle);
-  if (pool == nullptr) throw NullArgumentError("image_pool handle is 0");
-  return *pool;
+  return vistaloom::objectFromHandle<image_pool>(handle, "image_pool");
 }
 
 // Copies a Java array that must hold exactly rows x cols bytes into a new matrix, so that a wrong

@@ -9,7 +9,7 @@
 
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
-using vistaloom::NullArgumentError;
+using vistaloom::objectFromHandle;
 using vistaloom::pointerToHandle;
 
 extern "C" {
@@ -63,12 +63,10 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1pr
   (void)jarg1_;
   (void)jarg3_;
   guardJni(jenv, [&] {
-    Processor* arg1 = handleToPointer<Processor>(jarg1);
+    Processor* arg1 = &objectFromHandle<Processor>(jarg1, "Processor");
     int arg2 = static_cast<int>(jarg2);
-    image_pool* arg3 = handleToPointer<image_pool>(jarg3);
+    image_pool* arg3 = &objectFromHandle<image_pool>(jarg3, "image_pool");
     int arg4 = static_cast<int>(jarg4);
-    if (arg1 == nullptr) throw NullArgumentError("Processor handle is 0");
-    if (arg3 == nullptr) throw NullArgumentError("image_pool handle is 0");
     arg1->processImage(arg2, arg3, arg4);
   });
 }

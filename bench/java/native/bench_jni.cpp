@@ -15,7 +15,6 @@
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
 using vistaloom::JavaExceptionPending;
-using vistaloom::NullArgumentError;
 using vistaloom::pointerToHandle;
 
 namespace {
@@ -29,9 +28,7 @@ struct Snapshot {
 };
 
 Snapshot& snapshotFrom(jlong handle) {
-  Snapshot* snapshot = handleToPointer<Snapshot>(handle);
-  if (snapshot == nullptr) throw NullArgumentError("snapshot handle is 0");
-  return *snapshot;
+  return vistaloom::objectFromHandle<Snapshot>(handle, "snapshot");
 }
 
 }  // namespace
@@ -63,8 +60,7 @@ JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_snapshot(JN
                                                                               jlong pool,
                                                                               jint index) {
   return guardJni(jenv, jlong{0}, [&] {
-    image_pool* frames = handleToPointer<image_pool>(pool);
-    if (frames == nullptr) throw NullArgumentError("image_pool handle is 0");
+    image_pool* frames = &vistaloom::objectFromHandle<image_pool>(pool, "image_pool");
     auto snapshot = std::make_unique<Snapshot>();
     snapshot->grey = frames->getGrey(index);
     snapshot->colour = frames->getImage(index);
