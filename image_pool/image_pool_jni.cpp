@@ -10,18 +10,16 @@
 #include "image_pool.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
+#include "pool_handle.h"
 
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
 using vistaloom::JavaExceptionPending;
 using vistaloom::NullArgumentError;
 using vistaloom::pointerToHandle;
+using vistaloom::poolFrom;
 
 namespace {
-
-image_pool& poolFrom(jlong handle) {
-  return vistaloom::objectFromHandle<image_pool>(handle, "image_pool");
-}
 
 // Copies a Java array that must hold exactly rows x cols bytes into a new matrix, so that a wrong
 // width or height is reported instead of read past the end of the array.
