@@ -1,5 +1,6 @@
 package com.kestrin.vistaloom.bench;
 
+import com.kestrin.vistaloom.demo.CameraFrame;
 import java.nio.ByteBuffer;
 import org.opencv.core.Core;
 import org.opencv.core.CvType;

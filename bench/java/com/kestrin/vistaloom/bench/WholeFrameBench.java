@@ -2,6 +2,7 @@ package com.kestrin.vistaloom.bench;
 
 import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.Processor;
+import com.kestrin.vistaloom.demo.CameraFrame;
 import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
 
@@ -118,8 +119,7 @@ final class WholeFrameBench {
     }
 
     int run(int featureType) {
-      pool.addYuv420Frame(INDEX, camera.width, camera.height, camera.y, camera.rowStride, camera.u,
-          camera.v, camera.rowStride, CameraFrame.PIXEL_STRIDE);
+      camera.addTo(pool, INDEX);
       int calls = 2;
       if (featureType >= 0) {
         processor.processImage(INDEX, pool, featureType);
