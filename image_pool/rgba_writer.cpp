@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <opencv2/imgproc.hpp>
+
 namespace vistaloom {
 
 namespace {
@@ -15,17 +17,8 @@ constexpr std::uint8_t kOpaque = 255;
 // filled, instead of touching a new cache line for every pixel.
 constexpr int kTile = 32;
 
-// The 0 and 180 degree rows: a plain loop over restrict pointers with no step but the pixel
-// size, which the compiler turns into shuffles over whole vectors.
-void convertRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int width) {
-  for (int x = 0; x < width; ++x) {
-    dst[4 * x + 0] = src[3 * x + 2];
-    dst[4 * x + 1] = src[3 * x + 1];
-    dst[4 * x + 2] = src[3 * x + 0];
-    dst[4 * x + 3] = kOpaque;
-  }
-}
-
+// The 180 degree rows: a plain loop over restrict pointers with no step but the pixel size, which
+// the compiler turns into shuffles over whole vectors where the target has them (NEON has).
 void convertRowReversed(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst,
                         int width) {
   const int last = width - 1;
@@ -103,11 +96,14 @@ std::size_t stridedBytes(std::size_t rows, std::size_t row_bytes, std::size_t ro
 void writeRgba(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride) {
   CV_Assert(bgr.dims == 2 && bgr.type() == CV_8UC3);
   switch (rotation) {
-    case Rotation::none:
-      for (int y = 0; y < bgr.rows; ++y) {
-        convertRow(bgr.ptr(y), dst + y * row_stride, bgr.cols);
-      }
+    case Rotation::none: {
+      // Without a turn this is OpenCV's own conversion, whose hand-written vector code is chosen
+      // for the CPU it runs on; the header over the caller's rows is already of the right size and
+      // type, so cvtColor writes into them and allocates nothing.
+      cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, dst, row_stride);
+      cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
       break;
+    }
     case Rotation::half:
       for (int y = 0; y < bgr.rows; ++y) {
         convertRowReversed(bgr.ptr(bgr.rows - 1 - y), dst + y * row_stride, bgr.cols);
