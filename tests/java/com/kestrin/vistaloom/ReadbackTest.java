@@ -73,7 +73,8 @@ class ReadbackTest {
   }
 
   private static ByteBuffer buffer(boolean direct, int capacity) {
-    ByteBuffer buffer = direct ? ByteBuffer.allocateDirect(capacity) : ByteBuffer.allocate(capacity);
+    ByteBuffer buffer =
+        direct ? ByteBuffer.allocateDirect(capacity) : ByteBuffer.allocate(capacity);
     buffer.put(filled(capacity)).clear();
     return buffer;
   }
@@ -215,9 +216,11 @@ class ReadbackTest {
             "room for 921599 bytes", heap,
             p -> p.readColour(PROCESSED, heap.duplicate().position(WIDTH * HEIGHT * 4 - 921599))),
         refused("grey buffer too small to its limit", IllegalArgumentException.class,
-            "room for 100 bytes", direct, p -> p.readGrey(PROCESSED, direct.duplicate().limit(100))),
+            "room for 100 bytes", direct,
+            p -> p.readGrey(PROCESSED, direct.duplicate().limit(100))),
         refused("rgba buffer too small", IllegalArgumentException.class,
-            "room for 1228799 bytes, the 640x480 RGBA image with rows 2560 bytes apart needs 1228800",
+            "room for 1228799 bytes, the 640x480 RGBA image with rows 2560 bytes apart"
+                + " needs 1228800",
             direct, p -> p.readRgba(PROCESSED, direct.duplicate().position(1), 4 * WIDTH, 0)),
         refused("rotation 45", IllegalArgumentException.class,
             "rotation must be 0, 90, 180 or 270 degrees, got 45", direct,
