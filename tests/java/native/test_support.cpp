@@ -1,6 +1,7 @@
 // Native helpers for the Java tests: frames no camera would deliver, expected images computed by
 // OpenCV directly, and errors raised on purpose to exercise the translation into Java exceptions.
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include <jni.h>
@@ -134,6 +135,34 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
       cv::circle(colour, center, radius, mark, 3, cv::LINE_8, 0);
     }
     return arrayFromMat(jenv, colour);
+  });
+}
+
+// The BGR image turned clockwise by 0, 90, 180 or 270 degrees and converted to RGBA, computed with
+// OpenCV directly: cv::rotate, then cv::cvtColor(COLOR_BGR2RGBA); rows back to back.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_rotatedRgba(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height, jint degrees) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    const cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
+    cv::Mat turned, rgba;
+    switch (degrees) {
+      case 0:
+        turned = colour;
+        break;
+      case 90:
+        cv::rotate(colour, turned, cv::ROTATE_90_CLOCKWISE);
+        break;
+      case 180:
+        cv::rotate(colour, turned, cv::ROTATE_180);
+        break;
+      case 270:
+        cv::rotate(colour, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
+        break;
+      default:
+        throw std::invalid_argument("rotation");
+    }
+    cv::cvtColor(turned, rgba, cv::COLOR_BGR2RGBA);
+    return arrayFromMat(jenv, rgba);
   });
 }
 

@@ -1,6 +1,7 @@
 package com.kestrin.vistaloom.jni;
 
 import com.kestrin.vistaloom.NativeLibraries;
+import java.nio.ByteBuffer;
 
 /** The raw entry points of the frame pool in libimage_pool.so; prefer {@link com.kestrin.vistaloom.ImagePool}. */
 public final class image_poolJNI {
@@ -28,4 +29,32 @@ public final class image_poolJNI {
   public static final native byte[] readGrey(long pool, int index);
 
   public static final native byte[] readColour(long pool, int index);
+
+  /** The frame's width, or -1 when the pool holds no frame under index. */
+  public static final native int frameWidth(long pool, int index);
+
+  /** The frame's height, or -1 when the pool holds no frame under index. */
+  public static final native int frameHeight(long pool, int index);
+
+  /**
+   * Writes the grey image into {@code direct} (a direct buffer) or else {@code array}, from byte
+   * {@code start} on, where {@code available} bytes may be written; false when there is no frame.
+   */
+  public static final native boolean readGreyInto(
+      long pool, int index, ByteBuffer direct, byte[] array, int start, int available);
+
+  /** As {@link #readGreyInto}, for the BGR colour image. */
+  public static final native boolean readColourInto(
+      long pool, int index, ByteBuffer direct, byte[] array, int start, int available);
+
+  /** As {@link #readGreyInto}, for the colour image as rotated RGBA rows rowStride bytes apart. */
+  public static final native boolean readRgbaInto(
+      long pool,
+      int index,
+      ByteBuffer direct,
+      byte[] array,
+      int start,
+      int available,
+      int rowStride,
+      int rotationDegrees);
 }

@@ -39,6 +39,9 @@ public final class NativeTestSupport {
   /** The BGR image with the circle overlay drawn on it, computed with OpenCV directly. */
   public static native byte[] circleOverlay(byte[] grey, int width, int height, byte[] bgr);
 
+  /** The BGR image turned clockwise by degrees, then as RGBA: OpenCV's rotate and cvtColor. */
+  public static native byte[] rotatedRgba(byte[] bgr, int width, int height, int degrees);
+
   public static native void raiseOpenCvError();
 
   public static native void raiseBadAlloc();
