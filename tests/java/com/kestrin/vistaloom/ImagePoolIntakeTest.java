@@ -252,6 +252,87 @@ class ImagePoolIntakeTest {
     }
   }
 
+  enum Intake {
+    NV21_ARRAY,
+    NV21_BUFFER,
+    YUV420_PLANAR,
+    YUV420_NV12_OVERLAPPING,
+    RGBA
+  }
+
+  static Stream<Arguments> intakesAndPipelines() {
+    return Stream.of(Intake.values())
+        .flatMap(
+            intake ->
+                Stream.of(
+                        Processor.DETECT_CANNY,
+                        Processor.DETECT_HOUGH_LINES,
+                        Processor.DETECT_HOUGH_CIRCLES)
+                    .map(type -> Arguments.of(intake, type)));
+  }
+
+  // Frame 0 comes in through the intake; frame 1 is the same picture stored as the grey and BGR
+  // images built here, and both must come out of every pipeline alike.
+  @ParameterizedTest(name = "{0}, feature type {1}")
+  @MethodSource("intakesAndPipelines")
+  void processingAFrameOfEachIntakeEqualsProcessingItsBgrFrame(Intake intake, int featureType) {
+    int w = 320;
+    int h = 240;
+    int[][] bars = {{20, 30, 300, 60}, {40, 200, 160, 120}};
+    byte[] nv21 = TestScenes.barsAndDiscsNV21(w, h, bars, 21);
+    Samples samples = Samples.ofNV21(nv21, w, h);
+    byte[] grey = samples.y;
+    byte[] bgr = NativeTestSupport.nv21ToBgr(nv21, w, h);
+    switch (intake) {
+      case NV21_ARRAY:
+        pool.addNV21Frame(0, nv21, w, h);
+        break;
+      case NV21_BUFFER:
+        pool.addNV21Frame(0, ByteBuffer.wrap(nv21), w, h);
+        break;
+      case YUV420_PLANAR:
+      case YUV420_NV12_OVERLAPPING:
+        boolean planar = intake == Intake.YUV420_PLANAR;
+        Layout l =
+            planar
+                ? new Layout("planar", w, h, w + 8, w / 2 + 4, 1, Chroma.PLANES_APART, true,
+                    false, 0)
+                : new Layout("NV12", w, h, w, w, 2, Chroma.NV12_OVERLAPPING, true, false, 0);
+        ByteBuffer[] b = planes(samples, l);
+        pool.addYuv420Frame(0, w, h, b[0], l.yRowStride, b[1], b[2], l.uvRowStride,
+            l.uvPixelStride);
+        break;
+      case RGBA:
+        // The BGR picture as RGBA with an alpha that must be ignored; its grey derived by OpenCV.
+        byte[] rgba = new byte[w * h * 4];
+        for (int i = 0; i < w * h; i++) {
+          rgba[4 * i] = bgr[3 * i + 2];
+          rgba[4 * i + 1] = bgr[3 * i + 1];
+          rgba[4 * i + 2] = bgr[3 * i];
+          rgba[4 * i + 3] = (byte) i;
+        }
+        pool.addRgbaFrame(0, ByteBuffer.wrap(rgba), w, h, 4 * w);
+        grey = NativeTestSupport.bgrToGrey(bgr, w, h);
+        break;
+    }
+    long handle = pool.acquireHandle();
+    try {
+      NativeTestSupport.putViews(handle, 1, grey, bgr, w, h);
+    } finally {
+      pool.releaseHandle();
+    }
+    assertArrayEquals(pool.readGrey(1), pool.readGrey(0), "before processing");
+    assertArrayEquals(pool.readColour(1), pool.readColour(0), "before processing");
+
+    try (Processor processor = new Processor()) {
+      processor.processImage(0, pool, featureType);
+      processor.processImage(1, pool, featureType);
+    }
+    assertArrayEquals(pool.readGrey(1), pool.readGrey(0));
+    assertArrayEquals(pool.readColour(1), pool.readColour(0));
+    assertTrue(!Arrays.equals(bgr, pool.readColour(0)), "the pipeline changed nothing");
+  }
+
   static ByteBuffer bytes(int n) {
     return ByteBuffer.allocateDirect(n);
   }
