@@ -118,8 +118,8 @@ class ImagePoolIntakeTest {
 
   /** A buffer of position + size bytes of filler, positioned at position. */
   static ByteBuffer filler(Layout l, int size) {
-    ByteBuffer b =
-        l.direct ? ByteBuffer.allocateDirect(l.position + size) : ByteBuffer.allocate(l.position + size);
+    int capacity = l.position + size;
+    ByteBuffer b = l.direct ? ByteBuffer.allocateDirect(capacity) : ByteBuffer.allocate(capacity);
     for (int i = 0; i < b.capacity(); i++) {
       b.put(i, (byte) 0xA5);
     }
@@ -198,7 +198,8 @@ class ImagePoolIntakeTest {
     int[] positions = {b[0].position(), b[1].position(), b[2].position()};
     int[] limits = {b[0].limit(), b[1].limit(), b[2].limit()};
     if (l.uvRowStride > l.width / 2 * l.uvPixelStride) {
-      assertTrue(b[1].remaining() < l.uvRowStride * (l.height / 2), "chroma ends at its last sample");
+      assertTrue(
+          b[1].remaining() < l.uvRowStride * (l.height / 2), "chroma ends at its last sample");
     }
 
     pool.addYuv420Frame(4, l.width, l.height, b[0], l.yRowStride, b[1], b[2], l.uvRowStride,
