@@ -23,12 +23,12 @@ Plane planeOf(const cv::Mat& mat, int row, int pixel_stride) {
                pixel_stride};
 }
 
-// Whether the pool's own `holders` headers are the only references to m's buffer. Adding 0
-// atomically reads the count with the same ordering as the releases of other threads, so writes
-// they made through their views happen before ours. No view can be taken meanwhile: the caller
-// holds the exclusive lock that every lookup needs.
+// Whether the pool's own `holders` headers are the only references to m's buffer. The count is
+// read atomically with acquire ordering, pairing with the atomic decrement by which another thread
+// released its view, so that what it wrote through the view happens before what we write now. No
+// view can be taken meanwhile: the caller holds the exclusive lock that every lookup needs.
 bool onlyHeldBy(const cv::Mat& m, int holders) {
-  return m.u != nullptr && CV_XADD(&m.u->refcount, 0) == holders;
+  return m.u != nullptr && __atomic_load_n(&m.u->refcount, __ATOMIC_ACQUIRE) == holders;
 }
 
 }  // namespace
