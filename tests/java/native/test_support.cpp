@@ -1,5 +1,7 @@
 // Native helpers for the Java tests: frames no camera would deliver, expected images computed by
 // OpenCV directly, and errors raised on purpose to exercise the translation into Java exceptions.
+#include <algorithm>
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -86,6 +88,40 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     cv::Mat bgr;
     cv::cvtColor(matFromArray(jenv, nv21, height / 2 * 3, width), bgr, cv::COLOR_YUV2BGR_NV21);
     return arrayFromMat(jenv, bgr);
+  });
+}
+
+// RGBA rows of row_stride bytes (the last may end at its last pixel) as BGR, by OpenCV directly.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_rgbaToBgr(
+    JNIEnv* jenv, jclass, jbyteArray rgba, jint width, jint height, jint row_stride) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat padded(height, row_stride, CV_8UC1, cv::Scalar(0));
+    const cv::Mat bytes = matFromArray(jenv, rgba, 1, jenv->GetArrayLength(rgba));
+    std::copy(bytes.data, bytes.data + bytes.cols, padded.data);
+    cv::Mat bgr;
+    cv::cvtColor(cv::Mat(height, width, CV_8UC4, padded.data, static_cast<std::size_t>(row_stride)),
+                 bgr, cv::COLOR_RGBA2BGR);
+    return arrayFromMat(jenv, bgr);
+  });
+}
+
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_bgrToGrey(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat grey;
+    cv::cvtColor(matFromArray(jenv, bgr, height, width * 3).reshape(3), grey, cv::COLOR_BGR2GRAY);
+    return arrayFromMat(jenv, grey);
+  });
+}
+
+// Stores copies of the given grey and BGR bytes as frame index, as they are.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_putViews(
+    JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray grey, jbyteArray bgr, jint width,
+    jint height) {
+  guardJni(jenv, [&] {
+    handleToPointer<image_pool>(pool)->setFrame(
+        index, matFromArray(jenv, grey, height, width),
+        matFromArray(jenv, bgr, height, width * 3).reshape(3));
   });
 }
 

@@ -19,6 +19,40 @@ public final class image_poolJNI {
 
   public static final native void addBGR(long pool, int index, byte[] bgr, int width, int height);
 
+  /*
+   * The ByteBuffer forms take each range of bytes as a direct buffer or else an array, plus the
+   * range's start and length in it: exactly one of direct and array is non-null.
+   */
+
+  public static final native void addNV21Buffer(
+      long pool, int index, ByteBuffer direct, byte[] array, int start, int length, int width,
+      int height);
+
+  public static final native void addYuv420(
+      long pool,
+      int index,
+      int width,
+      int height,
+      ByteBuffer yDirect,
+      byte[] yArray,
+      int yStart,
+      int yLength,
+      int yRowStride,
+      ByteBuffer uDirect,
+      byte[] uArray,
+      int uStart,
+      int uLength,
+      ByteBuffer vDirect,
+      byte[] vArray,
+      int vStart,
+      int vLength,
+      int uvRowStride,
+      int uvPixelStride);
+
+  public static final native void addRgba(
+      long pool, int index, ByteBuffer direct, byte[] array, int start, int length, int width,
+      int height, int rowStride);
+
   public static final native void removeFrame(long pool, int index);
 
   public static final native int getCount(long pool);
