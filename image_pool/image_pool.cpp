@@ -1,10 +1,37 @@
 #include "image_pool.h"
 
+#include <climits>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "frame_checks.h"
+
+using vistaloom::Plane;
+using vistaloom::Yuv420Planes;
+
+namespace {
+
+// The bytes of mat from row `row` on, as a plane with mat's row stride.
+Plane planeOf(const cv::Mat& mat, int row, int pixel_stride) {
+  CV_Assert(mat.dims == 2 && mat.step[0] <= static_cast<std::size_t>(INT_MAX));
+  const std::uint8_t* start = mat.ptr(row);
+  return Plane{start, static_cast<std::size_t>(mat.dataend - start), static_cast<int>(mat.step[0]),
+               pixel_stride};
+}
+
+// Whether the pool's own `holders` headers are the only references to m's buffer. The count is
+// read atomically with acquire ordering, pairing with the atomic decrement by which another thread
+// released its view, so that what it wrote through the view happens before what we write now. No
+// view can be taken meanwhile: the caller holds the exclusive lock that every lookup needs.
+bool onlyHeldBy(const cv::Mat& m, int holders) {
+  return m.u != nullptr && __atomic_load_n(&m.u->refcount, __ATOMIC_ACQUIRE) == holders;
+}
+
+}  // namespace
 
 image_pool::image_pool() = default;
 image_pool::~image_pool() = default;
@@ -32,23 +59,94 @@ int image_pool::getCount() {
   return static_cast<int>(imagesmap.size());
 }
 
+image_pool::frame image_pool::newFrame(kind source, int width, int height) {
+  frame f;
+  f.source = source;
+  f.colour.create(height, width, CV_8UC3);
+  if (source == kind::yuv) {
+    f.yuv.create(height / 2 * 3, width, CV_8UC1);
+    f.grey = f.yuv.rowRange(0, height);
+  } else {
+    f.grey.create(height, width, CV_8UC1);
+  }
+  return f;
+}
+
+bool image_pool::reusable(const frame& f, kind source, int width, int height) {
+  if (f.source != source || f.grey.cols != width || f.grey.rows != height) return false;
+  // A YUV frame's grey image is a second header over its NV21 buffer.
+  if (source == kind::yuv) return onlyHeldBy(f.yuv, 2) && onlyHeldBy(f.colour, 1);
+  return onlyHeldBy(f.grey, 1) && onlyHeldBy(f.colour, 1);
+}
+
+template <class Fill>
+void image_pool::intake(int i, kind source, int width, int height, Fill&& fill) {
+  {
+    // In place only under the exclusive lock, so that no lookup can take a view of the frame
+    // between the check and the last byte written: readers see the old frame or the new one whole.
+    std::unique_lock<std::shared_mutex> lock(mutex_);
+    const auto it = imagesmap.find(i);
+    if (it != imagesmap.end() && reusable(it->second, source, width, height)) {
+      fill(it->second);
+      return;
+    }
+  }
+  frame f = newFrame(source, width, height);
+  fill(f);
+  store(i, std::move(f));
+}
+
 void image_pool::addImage(int i, cv::Mat mat) {
   CV_Assert(mat.type() == CV_8UC3 && mat.dims == 2);
-  frame f;
-  f.colour = mat.clone();
-  cv::cvtColor(f.colour, f.grey, cv::COLOR_BGR2GRAY);
-  store(i, std::move(f));
+  addBgr(i, mat.cols, mat.rows, planeOf(mat, 0, 3));
 }
 
 void image_pool::addYUVMat(int i, cv::Mat mat) {
   CV_Assert(mat.type() == CV_8UC1 && mat.dims == 2 && mat.rows % 3 == 0 && mat.cols % 2 == 0);
   const int height = mat.rows / 3 * 2;
   CV_Assert(height % 2 == 0);
-  frame f;
-  f.yuv = mat.clone();
-  f.grey = f.yuv.rowRange(0, height);
-  cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
-  store(i, std::move(f));
+  Yuv420Planes planes;
+  planes.y = planeOf(mat, 0, 1);
+  planes.v = planeOf(mat, height, 2);
+  planes.u = planes.v;
+  planes.u.data += 1;
+  planes.u.size -= 1;
+  addYuv420(i, mat.cols, height, planes);
+}
+
+void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& planes) {
+  vistaloom::checkFrameSize("YUV420", width, height, true);
+  vistaloom::checkYuv420(planes, width, height);
+  intake(i, kind::yuv, width, height, [&](frame& f) {
+    vistaloom::packNV21(planes, width, height, f.yuv);
+    cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
+  });
+}
+
+void image_pool::addBgr(int i, int width, int height, const Plane& bgr) {
+  CV_Assert(bgr.pixel_stride == 3);
+  vistaloom::checkFrameSize("BGR", width, height, false);
+  vistaloom::checkPlane(bgr, height, width, 3);
+  intake(i, kind::colour, width, height, [&](frame& f) {
+    const auto row = static_cast<std::size_t>(width) * 3;
+    for (int r = 0; r < height; ++r) {
+      std::memcpy(f.colour.ptr(r), bgr.data + static_cast<std::size_t>(r) * bgr.row_stride, row);
+    }
+    cv::cvtColor(f.colour, f.grey, cv::COLOR_BGR2GRAY);
+  });
+}
+
+void image_pool::addRgba(int i, int width, int height, const Plane& rgba) {
+  CV_Assert(rgba.pixel_stride == 4);
+  vistaloom::checkFrameSize("RGBA", width, height, false);
+  vistaloom::checkPlane(rgba, height, width, 4);
+  intake(i, kind::colour, width, height, [&](frame& f) {
+    // OpenCV only reads the header's rows, width * 4 bytes each, never the padding after them.
+    const cv::Mat source(height, width, CV_8UC4, const_cast<std::uint8_t*>(rgba.data),
+                         static_cast<std::size_t>(rgba.row_stride));
+    cv::cvtColor(source, f.colour, cv::COLOR_RGBA2BGR);
+    cv::cvtColor(f.colour, f.grey, cv::COLOR_BGR2GRAY);
+  });
 }
 
 void image_pool::convertYUVtoColor(int i, cv::Mat& out) {
@@ -61,7 +159,7 @@ void image_pool::convertYUVtoColor(int i, cv::Mat& out) {
 }
 
 void image_pool::setFrame(int i, cv::Mat grey, cv::Mat colour) {
-  store(i, frame{cv::Mat(), std::move(grey), std::move(colour)});
+  store(i, frame{cv::Mat(), std::move(grey), std::move(colour), kind::external});
 }
 
 void image_pool::removeFrame(int i) {

@@ -7,6 +7,9 @@
 
 #include <opencv2/core.hpp>
 
+#include "nv21_packing.h"
+#include "plane.h"
+
 #if defined(_WIN32)
 #define IMAGE_POOL_API
 #else
@@ -28,12 +31,27 @@ class IMAGE_POOL_API image_pool {
   cv::Mat getYUV(int i);
   int getCount();
 
-  // Stores a BGR colour frame (CV_8UC3, copied); the grey image is derived from it once.
+  // Every add* below replaces the frame under i. Its pixels are copied once, straight into the
+  // frame's own buffers, and nothing is copied again inside the pool. When frame i is one the pool
+  // built, of the same size and kind (YUV, or colour), and no view of it is held outside the pool,
+  // its buffers are written in place instead of allocated anew; otherwise a fresh frame is built
+  // and the old one lives on in the views still held. Bad input throws before anything is written.
+
+  // Stores a BGR colour frame (CV_8UC3); the grey image is derived from it once.
   void addImage(int i, cv::Mat mat);
   // Stores an NV21 frame: a CV_8UC1 matrix of height * 3 / 2 rows with the Y plane on top, as a
-  // camera preview delivers it. The buffer is copied once; the grey image is a header over its Y
-  // plane and the colour image is converted to BGR once, here.
+  // camera preview delivers it. The grey image is a header over the stored Y plane and the colour
+  // image is converted to BGR once, here.
   void addYUVMat(int i, cv::Mat mat);
+  // Stores a YUV 4:2:0 frame of three planes in any layout (see nv21_packing.h), normalised to NV21
+  // as addYUVMat stores it: getYUV, getGrey and getImage then give what they give for NV21.
+  // width and height must be even; throws std::invalid_argument for planes that do not hold their
+  // samples (frame_checks.h).
+  void addYuv420(int i, int width, int height, const vistaloom::Yuv420Planes& planes);
+  // Stores a colour frame from BGR samples (3 bytes each, pixel stride 3) or RGBA samples (4 bytes
+  // each, alpha ignored, pixel stride 4) with the plane's row stride; the grey image is derived.
+  void addBgr(int i, int width, int height, const vistaloom::Plane& bgr);
+  void addRgba(int i, int width, int height, const vistaloom::Plane& rgba);
   void convertYUVtoColor(int i, cv::Mat& out);
 
   // Stores the two views exactly as given, sharing their buffers, with no checks: for sources that
@@ -42,11 +60,22 @@ class IMAGE_POOL_API image_pool {
   void removeFrame(int i);
 
  private:
+  // Frames stored by setFrame are the caller's and never written in place.
+  enum class kind { external, yuv, colour };
+
   struct frame {
     cv::Mat yuv;
     cv::Mat grey;
     cv::Mat colour;
+    kind source = kind::external;
   };
+
+  static frame newFrame(kind source, int width, int height);
+  static bool reusable(const frame& f, kind source, int width, int height);
+  // Writes the frame under i with fill(frame&): in place, under the exclusive lock, if reusable;
+  // otherwise into a new frame, which is then stored.
+  template <class Fill>
+  void intake(int i, kind source, int width, int height, Fill&& fill);
 
   // One view of frame i (empty if there is none). Only that view is copied out under the lock: each
   // copy of a cv::Mat costs an atomic reference-count increment and later a decrement.

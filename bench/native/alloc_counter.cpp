@@ -33,15 +33,21 @@ namespace {
 std::atomic<std::uint64_t> c_allocs{0};
 std::atomic<std::uint64_t> new_allocs{0};
 std::atomic<std::uint64_t> bytes{0};
+std::atomic<std::uint64_t> large{0};
+
+void countBytes(std::size_t size) {
+  bytes.fetch_add(size, std::memory_order_relaxed);
+  if (size >= alloc_counter::kLargeBytes) large.fetch_add(1, std::memory_order_relaxed);
+}
 
 void countC(std::size_t size) {
   c_allocs.fetch_add(1, std::memory_order_relaxed);
-  bytes.fetch_add(size, std::memory_order_relaxed);
+  countBytes(size);
 }
 
 void* newBlock(std::size_t size, std::size_t alignment) {
   new_allocs.fetch_add(1, std::memory_order_relaxed);
-  bytes.fetch_add(size, std::memory_order_relaxed);
+  countBytes(size);
   if (size == 0) size = 1;
   return alignment <= alignof(std::max_align_t) ? __libc_malloc(size)
                                                 : __libc_memalign(alignment, size);
@@ -161,6 +167,7 @@ Counts now() {
   counts.c_allocs = c_allocs.load(std::memory_order_relaxed);
   counts.new_allocs = new_allocs.load(std::memory_order_relaxed);
   counts.bytes = bytes.load(std::memory_order_relaxed);
+  counts.large = large.load(std::memory_order_relaxed);
   return counts;
 }
 
@@ -169,6 +176,7 @@ Counts operator-(const Counts& after, const Counts& before) {
   diff.c_allocs = after.c_allocs - before.c_allocs;
   diff.new_allocs = after.new_allocs - before.new_allocs;
   diff.bytes = after.bytes - before.bytes;
+  diff.large = after.large - before.large;
   return diff;
 }
 
@@ -176,6 +184,7 @@ Counts& operator+=(Counts& sum, const Counts& more) {
   sum.c_allocs += more.c_allocs;
   sum.new_allocs += more.new_allocs;
   sum.bytes += more.bytes;
+  sum.large += more.large;
   return sum;
 }
 

@@ -1,6 +1,9 @@
 // Native helpers for the Java tests: frames no camera would deliver, expected images computed by
 // OpenCV directly, and errors raised on purpose to exercise the translation into Java exceptions.
+#include <algorithm>
+#include <cstddef>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include <jni.h>
@@ -88,6 +91,40 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
   });
 }
 
+// RGBA rows of row_stride bytes (the last may end at its last pixel) as BGR, by OpenCV directly.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_rgbaToBgr(
+    JNIEnv* jenv, jclass, jbyteArray rgba, jint width, jint height, jint row_stride) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat padded(height, row_stride, CV_8UC1, cv::Scalar(0));
+    const cv::Mat bytes = matFromArray(jenv, rgba, 1, jenv->GetArrayLength(rgba));
+    std::copy(bytes.data, bytes.data + bytes.cols, padded.data);
+    cv::Mat bgr;
+    cv::cvtColor(cv::Mat(height, width, CV_8UC4, padded.data, static_cast<std::size_t>(row_stride)),
+                 bgr, cv::COLOR_RGBA2BGR);
+    return arrayFromMat(jenv, bgr);
+  });
+}
+
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_bgrToGrey(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat grey;
+    cv::cvtColor(matFromArray(jenv, bgr, height, width * 3).reshape(3), grey, cv::COLOR_BGR2GRAY);
+    return arrayFromMat(jenv, grey);
+  });
+}
+
+// Stores copies of the given grey and BGR bytes as frame index, as they are.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_putViews(
+    JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray grey, jbyteArray bgr, jint width,
+    jint height) {
+  guardJni(jenv, [&] {
+    handleToPointer<image_pool>(pool)->setFrame(
+        index, matFromArray(jenv, grey, height, width),
+        matFromArray(jenv, bgr, height, width * 3).reshape(3));
+  });
+}
+
 // The colour image with the line overlay drawn on it, computed here from the grey bytes with
 // OpenCV directly: half-size copy, Canny 20/200, probabilistic Hough, then per segment a black
 // shadow two pixels up and left and a stroke in (255, 255, 0), both 3 pixels thick.
@@ -134,6 +171,34 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
       cv::circle(colour, center, radius, mark, 3, cv::LINE_8, 0);
     }
     return arrayFromMat(jenv, colour);
+  });
+}
+
+// The BGR image turned clockwise by 0, 90, 180 or 270 degrees and converted to RGBA, computed with
+// OpenCV directly: cv::rotate, then cv::cvtColor(COLOR_BGR2RGBA); rows back to back.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_rotatedRgba(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height, jint degrees) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    const cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
+    cv::Mat turned, rgba;
+    switch (degrees) {
+      case 0:
+        turned = colour;
+        break;
+      case 90:
+        cv::rotate(colour, turned, cv::ROTATE_90_CLOCKWISE);
+        break;
+      case 180:
+        cv::rotate(colour, turned, cv::ROTATE_180);
+        break;
+      case 270:
+        cv::rotate(colour, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
+        break;
+      default:
+        throw std::invalid_argument("rotation");
+    }
+    cv::cvtColor(turned, rgba, cv::COLOR_BGR2RGBA);
+    return arrayFromMat(jenv, rgba);
   });
 }
 

@@ -1,7 +1,10 @@
 package com.kestrin.vistaloom;
 
 import com.kestrin.vistaloom.jni.image_poolJNI;
+import java.nio.ByteBuffer;
+import java.nio.ReadOnlyBufferException;
 import java.util.NoSuchElementException;
+import java.util.Objects;
 
 /**
  * A native pool of camera frames, each kept as an 8-bit grey image and an 8-bit BGR colour image
@@ -9,6 +12,18 @@ import java.util.NoSuchElementException;
  *
  * <p>Frames may be added, read and removed from any thread. Close the pool when done; any use
  * after close throws {@link IllegalStateException}.
+ *
+ * <p>Every {@code add} method copies the pixels once, straight into the frame's native buffers,
+ * and keeps no reference to the array or buffer it was given, which the caller may reuse or
+ * release as soon as the call returns. Adding a frame of the same size and kind (YUV, or colour)
+ * under an index that holds one writes into the existing buffers instead of allocating new ones,
+ * unless a {@link Processor} is working on that frame at that moment, in which case a new frame is
+ * built and the one being processed is left alone. Bad arguments leave the pool unchanged: the
+ * frame under that index, if any, stays as it was.
+ *
+ * <p>The {@link ByteBuffer} forms read a buffer's remaining bytes, from its position on, and leave
+ * its position and limit unchanged. Direct buffers and heap buffers are read in place; a read-only
+ * heap buffer, whose array Java does not hand out, is first copied once.
  */
 public final class ImagePool implements AutoCloseable {
   private final NativeHandle handle =
@@ -19,8 +34,10 @@ public final class ImagePool implements AutoCloseable {
    * under {@code index}, replacing any frame there. The grey image is the Y plane; the colour image
    * is converted once, now.
    *
-   * @throws IllegalArgumentException unless width and height are positive and even and {@code nv21}
-   *     holds exactly {@code width * height * 3 / 2} bytes
+   * @throws NullPointerException if {@code nv21} is null
+   * @throws IllegalArgumentException unless width and height are positive and even, the colour
+   *     image of {@code width * height * 3} bytes fits in a Java array, and {@code nv21} holds
+   *     exactly {@code width * height * 3 / 2} bytes
    */
   public void addNV21Frame(int index, byte[] nv21, int width, int height) {
     long pool = handle.acquire();
@@ -35,8 +52,9 @@ public final class ImagePool implements AutoCloseable {
    * Stores a BGR frame (three bytes per pixel, rows top to bottom) under {@code index}, replacing
    * any frame there; the grey image is derived from it.
    *
-   * @throws IllegalArgumentException unless width and height are positive and {@code bgr} holds
-   *     exactly {@code width * height * 3} bytes
+   * @throws NullPointerException if {@code bgr} is null
+   * @throws IllegalArgumentException unless width and height are positive, and {@code bgr} holds
+   *     exactly {@code width * height * 3} bytes and fits in a Java array
    */
   public void addBgrFrame(int index, byte[] bgr, int width, int height) {
     long pool = handle.acquire();
@@ -47,6 +65,124 @@ public final class ImagePool implements AutoCloseable {
     }
   }
 
+  /**
+   * Stores an NV21 frame from a buffer, read from its position: {@code width * height * 3 / 2}
+   * bytes, the Y plane then interleaved V and U at half resolution. The buffer may hold more.
+   *
+   * @throws NullPointerException if {@code nv21} is null
+   * @throws IllegalArgumentException unless width and height are positive and even, the colour
+   *     image of {@code width * height * 3} bytes fits in a Java array, and {@code nv21} has at
+   *     least {@code width * height * 3 / 2} bytes remaining
+   */
+  public void addNV21Frame(int index, ByteBuffer nv21, int width, int height) {
+    Objects.requireNonNull(nv21, "nv21 is null");
+    long pool = handle.acquire();
+    try {
+      image_poolJNI.addNV21Buffer(
+          pool,
+          index,
+          ByteRanges.direct(nv21),
+          ByteRanges.sourceArray(nv21),
+          ByteRanges.sourceStart(nv21),
+          nv21.remaining(),
+          width,
+          height);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Stores a {@code YUV_420_888} frame as a camera delivers it: the arguments are, in order, what
+   * {@code Image.getPlanes()} (or CameraX's {@code ImageProxy.getPlanes()}) gives for planes 0, 1
+   * and 2: {@code getBuffer()}, {@code getRowStride()} and, for the chroma planes, {@code
+   * getPixelStride()}. U and V hold {@code width / 2} by {@code height / 2} samples; any chroma
+   * pixel stride of at least 1 is read correctly. The frame is stored as NV21: its grey image is
+   * the Y plane, and its colour image is exactly what the same samples give as NV21.
+   *
+   * <p>Each plane is read from its buffer's position and only where its samples are: a buffer
+   * needs {@code (rows - 1) * rowStride + (cols - 1) * pixelStride + 1} bytes, so one that ends
+   * right after its last sample, as a camera's often does, is enough.
+   *
+   * @throws NullPointerException if a buffer is null
+   * @throws IllegalArgumentException unless width and height are positive and even, the colour
+   *     image of {@code width * height * 3} bytes fits in a Java array, {@code yRowStride} is at
+   *     least {@code width}, {@code uvPixelStride} is at least 1, {@code uvRowStride} is at least
+   *     a chroma row ({@code (width / 2 - 1) * uvPixelStride + 1}), and every buffer has the bytes
+   *     its plane needs; the message names the argument, what was needed and what was found
+   */
+  public void addYuv420Frame(
+      int index,
+      int width,
+      int height,
+      ByteBuffer y,
+      int yRowStride,
+      ByteBuffer u,
+      ByteBuffer v,
+      int uvRowStride,
+      int uvPixelStride) {
+    Objects.requireNonNull(y, "y is null");
+    Objects.requireNonNull(u, "u is null");
+    Objects.requireNonNull(v, "v is null");
+    long pool = handle.acquire();
+    try {
+      image_poolJNI.addYuv420(
+          pool,
+          index,
+          width,
+          height,
+          ByteRanges.direct(y),
+          ByteRanges.sourceArray(y),
+          ByteRanges.sourceStart(y),
+          y.remaining(),
+          yRowStride,
+          ByteRanges.direct(u),
+          ByteRanges.sourceArray(u),
+          ByteRanges.sourceStart(u),
+          u.remaining(),
+          ByteRanges.direct(v),
+          ByteRanges.sourceArray(v),
+          ByteRanges.sourceStart(v),
+          v.remaining(),
+          uvRowStride,
+          uvPixelStride);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Stores a colour frame of four bytes per pixel in the order R, G, B, A, as {@code
+   * Bitmap.copyPixelsToBuffer} writes an {@code ARGB_8888} bitmap, read from the buffer's position
+   * with {@code rowStride} bytes from one row to the next. Alpha is ignored; the colour image is
+   * the frame's BGR and the grey image is derived from it, as for {@link #addBgrFrame}.
+   *
+   * @throws NullPointerException if {@code rgba} is null
+   * @throws IllegalArgumentException unless width and height are positive, the colour image of
+   *     {@code width * height * 3} bytes fits in a Java array, {@code rowStride} is at least {@code
+   *     4 * width}, and {@code rgba} has at least {@code (height - 1) * rowStride + 4 * width}
+   *     bytes remaining
+   */
+  public void addRgbaFrame(int index, ByteBuffer rgba, int width, int height, int rowStride) {
+    Objects.requireNonNull(rgba, "rgba is null");
+    long pool = handle.acquire();
+    try {
+      image_poolJNI.addRgba(
+          pool,
+          index,
+          ByteRanges.direct(rgba),
+          ByteRanges.sourceArray(rgba),
+          ByteRanges.sourceStart(rgba),
+          rgba.remaining(),
+          width,
+          height,
+          rowStride);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /** Removes the frame under {@code index}, if there is one. */
   public void removeFrame(int index) {
     long pool = handle.acquire();
     try {
@@ -67,17 +203,17 @@ public final class ImagePool implements AutoCloseable {
   }
 
   public boolean contains(int index) {
-    return frameSize(index) != null;
+    return frameWidth(index) >= 0;
   }
 
   /** @throws NoSuchElementException if the pool holds no frame under {@code index} */
   public int width(int index) {
-    return requireFrameSize(index)[0];
+    return requireFrame(frameWidth(index), index);
   }
 
   /** @throws NoSuchElementException if the pool holds no frame under {@code index} */
   public int height(int index) {
-    return requireFrameSize(index)[1];
+    return requireFrame(frameHeight(index), index);
   }
 
   /** A copy of the frame's grey image, one byte per pixel, or null if there is no such frame. */
@@ -95,6 +231,125 @@ public final class ImagePool implements AutoCloseable {
     long pool = handle.acquire();
     try {
       return image_poolJNI.readColour(pool, index);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Writes the frame's grey image, {@code width * height} bytes as {@link #readGrey(int)} returns
+   * them, into {@code dst} from {@code offset} on, allocating nothing.
+   *
+   * @return false, with {@code dst} untouched, if the pool holds no frame under {@code index}
+   * @throws NullPointerException if {@code dst} is null
+   * @throws IllegalArgumentException if {@code offset} is negative or the image does not fit
+   *     between {@code offset} and the end of {@code dst}; {@code dst} is then untouched
+   */
+  public boolean readGrey(int index, byte[] dst, int offset) {
+    int available = arrayRoom(dst, offset);
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.readGreyInto(pool, index, null, dst, offset, available);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Writes the frame's colour image, {@code width * height * 3} bytes in BGR order as {@link
+   * #readColour(int)} returns them, into {@code dst} from {@code offset} on, allocating nothing.
+   *
+   * @return false, with {@code dst} untouched, if the pool holds no frame under {@code index}
+   * @throws NullPointerException if {@code dst} is null
+   * @throws IllegalArgumentException if {@code offset} is negative or the image does not fit
+   *     between {@code offset} and the end of {@code dst}; {@code dst} is then untouched
+   */
+  public boolean readColour(int index, byte[] dst, int offset) {
+    int available = arrayRoom(dst, offset);
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.readColourInto(pool, index, null, dst, offset, available);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Writes the frame's grey image, as {@link #readGrey(int)} returns it, into a direct or heap
+   * buffer from its position on. Position and limit stay as they are; nothing is allocated.
+   *
+   * @return false, with {@code dst} untouched, if the pool holds no frame under {@code index}
+   * @throws NullPointerException if {@code dst} is null
+   * @throws ReadOnlyBufferException if {@code dst} is read-only
+   * @throws IllegalArgumentException if the image needs more than {@code dst.remaining()} bytes;
+   *     {@code dst} is then untouched
+   */
+  public boolean readGrey(int index, ByteBuffer dst) {
+    byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.readGreyInto(
+          pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Writes the frame's colour image in BGR order, as {@link #readColour(int)} returns it, into a
+   * direct or heap buffer from its position on. Position and limit stay as they are; nothing is
+   * allocated.
+   *
+   * @return false, with {@code dst} untouched, if the pool holds no frame under {@code index}
+   * @throws NullPointerException if {@code dst} is null
+   * @throws ReadOnlyBufferException if {@code dst} is read-only
+   * @throws IllegalArgumentException if the image needs more than {@code dst.remaining()} bytes;
+   *     {@code dst} is then untouched
+   */
+  public boolean readColour(int index, ByteBuffer dst) {
+    byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.readColourInto(
+          pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Writes the frame's colour image as R, G, B, 255 per pixel, turned clockwise by {@code
+   * rotationDegrees}, into a direct or heap buffer from its position on: what {@code
+   * Bitmap.copyPixelsFromBuffer} takes for an {@code ARGB_8888} bitmap of the turned size, whose
+   * {@code getRowBytes()} is the row stride. Pass CameraX's {@code ImageInfo.getRotationDegrees()}
+   * to get the frame upright. Conversion and rotation are one pass; nothing is allocated.
+   *
+   * <p>A 90 or 270 degree turn swaps width and height. Rows are {@code rowStride} bytes apart; the
+   * bytes after each row's pixels up to the next row are left as they are, and the last row needs
+   * none after it: the image takes {@code (turnedHeight - 1) * rowStride + 4 * turnedWidth} bytes.
+   * Position and limit stay as they are.
+   *
+   * @return false, with {@code dst} untouched, if the pool holds no frame under {@code index}
+   * @throws NullPointerException if {@code dst} is null
+   * @throws ReadOnlyBufferException if {@code dst} is read-only
+   * @throws IllegalArgumentException, with {@code dst} untouched, if {@code rotationDegrees} is
+   *     not 0, 90, 180 or 270 (reported even when there is no frame), {@code rowStride} is below 4
+   *     x the turned width, the image needs more than {@code dst.remaining()} bytes, or the
+   *     frame's colour image is not 8-bit with three channels
+   */
+  public boolean readRgba(int index, ByteBuffer dst, int rowStride, int rotationDegrees) {
+    byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.readRgbaInto(
+          pool,
+          index,
+          ByteRanges.direct(dst),
+          array,
+          ByteRanges.sinkStart(dst),
+          dst.remaining(),
+          rowStride,
+          rotationDegrees);
     } finally {
       handle.release();
     }
@@ -119,20 +374,37 @@ public final class ImagePool implements AutoCloseable {
     handle.release();
   }
 
-  private int[] frameSize(int index) {
+  private int frameWidth(int index) {
     long pool = handle.acquire();
     try {
-      return image_poolJNI.frameSize(pool, index);
+      return image_poolJNI.frameWidth(pool, index);
     } finally {
       handle.release();
     }
   }
 
-  private int[] requireFrameSize(int index) {
-    int[] size = frameSize(index);
-    if (size == null) {
+  private int frameHeight(int index) {
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.frameHeight(pool, index);
+    } finally {
+      handle.release();
+    }
+  }
+
+  private static int requireFrame(int dimension, int index) {
+    if (dimension < 0) {
       throw new NoSuchElementException("no frame under index " + index);
     }
-    return size;
+    return dimension;
+  }
+
+  /** The bytes from {@code offset} to the end of {@code dst}. */
+  private static int arrayRoom(byte[] dst, int offset) {
+    Objects.requireNonNull(dst, "dst");
+    if (offset < 0) {
+      throw new IllegalArgumentException("offset must not be negative, got " + offset);
+    }
+    return Math.max(0, dst.length - offset);
   }
 }

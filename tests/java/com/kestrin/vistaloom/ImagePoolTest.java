@@ -89,7 +89,7 @@ class ImagePoolTest {
 
   @Test
   void nullDataIsANullPointerException() {
-    assertThrows(NullPointerException.class, () -> pool.addNV21Frame(0, null, 4, 2));
+    assertThrows(NullPointerException.class, () -> pool.addNV21Frame(0, (byte[]) null, 4, 2));
     assertThrows(NullPointerException.class, () -> pool.addBgrFrame(0, null, 4, 2));
   }
 

@@ -33,11 +33,23 @@ public final class NativeTestSupport {
 
   public static native byte[] nv21ToBgr(byte[] nv21, int width, int height);
 
+  /** RGBA rows {@code rowStride} bytes apart (the last may end at its last pixel) as BGR. */
+  public static native byte[] rgbaToBgr(byte[] rgba, int width, int height, int rowStride);
+
+  public static native byte[] bgrToGrey(byte[] bgr, int width, int height);
+
+  /** Stores copies of exactly these grey and BGR bytes as frame {@code index}. */
+  public static native void putViews(
+      long pool, int index, byte[] grey, byte[] bgr, int width, int height);
+
   /** The BGR image with the line overlay drawn on it, computed with OpenCV directly. */
   public static native byte[] lineOverlay(byte[] grey, int width, int height, byte[] bgr);
 
   /** The BGR image with the circle overlay drawn on it, computed with OpenCV directly. */
   public static native byte[] circleOverlay(byte[] grey, int width, int height, byte[] bgr);
+
+  /** The BGR image turned clockwise by degrees, then as RGBA: OpenCV's rotate and cvtColor. */
+  public static native byte[] rotatedRgba(byte[] bgr, int width, int height, int degrees);
 
   public static native void raiseOpenCvError();
 

@@ -1,0 +1,37 @@
+// Size checks for every way a frame enters the pool. They run before anything is read or written,
+// and their arithmetic is unsigned 64-bit on operands already known to be positive 32-bit values,
+// so that no product can wrap, whatever width, height and strides a caller passes. Each failure is
+// a std::invalid_argument that says which limit was hit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "plane.h"
+
+namespace vistaloom {
+
+// A Java array, and so every image the binding hands back (readColour), holds at most this many
+// bytes.
+constexpr std::uint64_t kMaxJavaArrayBytes = 2147483647;
+
+// Width and height must be positive, even when `even` (4:2:0 chroma has one sample per 2x2 block),
+// and the frame's BGR colour image of width * height * 3 bytes must fit in a Java array, since that
+// is the largest of the images a frame keeps.
+void checkFrameSize(const char* format, int width, int height, bool even);
+
+// The bytes of a contiguous source: exactly `needed` for a Java array, which holds one frame, at
+// least `needed` for a buffer, which may be longer than the frame it carries.
+void checkSourceSize(const char* format, int width, int height, std::uint64_t needed,
+                     std::size_t found, bool exact);
+
+// Bytes from a plane's first sample to the end of its last: (rows - 1) * row_stride
+// + (cols - 1) * pixel_stride + sample_bytes, never rows * row_stride, because a camera buffer may
+// end right after its last sample. All arguments must be positive.
+std::uint64_t planeExtent(int rows, int cols, int row_stride, int pixel_stride, int sample_bytes);
+
+// The plane must hold rows x cols samples of sample_bytes each: a pixel stride of at least 1 (and
+// at least sample_bytes), a row stride of at least one row, and enough bytes for its extent.
+void checkPlane(const Plane& plane, int rows, int cols, int sample_bytes);
+
+}  // namespace vistaloom

@@ -1,0 +1,91 @@
+#include "frame_readback.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace vistaloom {
+
+namespace {
+
+std::string sizeText(cv::Size size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// `describe` names what is read; it runs only on failure, so that a read that fits builds no
+// string and allocates nothing.
+template <class Describe>
+void checkRoom(std::int64_t needed, std::int64_t available, Describe&& describe) {
+  if (needed > available) {
+    throw std::invalid_argument("destination has room for " + std::to_string(available) +
+                                " bytes, " + describe() + " needs " + std::to_string(needed));
+  }
+}
+
+}  // namespace
+
+PreparedRead::PreparedRead(cv::Mat view, bool rgba, Rotation rotation, std::size_t row_stride,
+                           std::size_t bytes)
+    : view_(std::move(view)),
+      rgba_(rgba),
+      rotation_(rotation),
+      row_stride_(row_stride),
+      bytes_(bytes) {}
+
+void PreparedRead::writeTo(std::uint8_t* dst) const {
+  if (rgba_) {
+    writeRgba(view_, rotation_, dst, row_stride_);
+    return;
+  }
+  const std::size_t row_bytes = view_.cols * view_.elemSize();
+  if (view_.isContinuous()) {
+    std::memcpy(dst, view_.data, bytes_);
+    return;
+  }
+  for (int y = 0; y < view_.rows; ++y) {
+    std::memcpy(dst + y * row_bytes, view_.ptr(y), row_bytes);
+  }
+}
+
+std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, FrameImage image,
+                                              std::int64_t available) {
+  const bool grey = image == FrameImage::grey;
+  cv::Mat view = grey ? pool.getGrey(index) : pool.getImage(index);
+  if (view.empty()) return std::nullopt;
+  const char* name = grey ? "grey" : "colour";
+  if (view.dims != 2) {
+    throw std::invalid_argument(std::string("the frame's ") + name + " image is not 2-D");
+  }
+  const std::int64_t needed =
+      static_cast<std::int64_t>(view.rows) * view.cols * static_cast<std::int64_t>(view.elemSize());
+  checkRoom(needed, available,
+            [&] { return "the " + sizeText(view.size()) + " " + name + " image"; });
+  return PreparedRead(std::move(view), false, Rotation::none, 0, static_cast<std::size_t>(needed));
+}
+
+std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rotation_degrees,
+                                            std::int64_t row_stride, std::int64_t available) {
+  const Rotation rotation = rotationFromDegrees(rotation_degrees);
+  cv::Mat colour = pool.getImage(index);
+  if (colour.empty()) return std::nullopt;
+  if (colour.dims != 2 || colour.type() != CV_8UC3) {
+    throw std::invalid_argument("the frame's colour image must be 2-D CV_8UC3 to be read as RGBA");
+  }
+  const cv::Size turned = rotatedSize(colour.size(), rotation);
+  const std::int64_t row_bytes = std::int64_t{4} * turned.width;
+  if (row_stride < row_bytes) {
+    throw std::invalid_argument("row stride must be at least 4 x " + std::to_string(turned.width) +
+                                " = " + std::to_string(row_bytes) + " bytes for the " +
+                                sizeText(turned) + " image, got " + std::to_string(row_stride));
+  }
+  const std::int64_t needed = (turned.height - std::int64_t{1}) * row_stride + row_bytes;
+  checkRoom(needed, available, [&] {
+    return "the " + sizeText(turned) + " RGBA image with rows " + std::to_string(row_stride) +
+           " bytes apart";
+  });
+  return PreparedRead(std::move(colour), true, rotation, static_cast<std::size_t>(row_stride),
+                      static_cast<std::size_t>(needed));
+}
+
+}  // namespace vistaloom

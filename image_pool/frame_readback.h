@@ -1,0 +1,56 @@
+// Reading a frame of the pool into memory the caller owns, in two steps so that the caller can
+// check and prepare its destination in between: prepare* looks the frame up, checks every argument
+// and says how many bytes it will write; writeTo then copies. A prepared read holds a reference on
+// the frame's pixels, so a frame removed from the pool meanwhile stays alive until it is done.
+// Neither step allocates: the reference is a cv::Mat header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <opencv2/core.hpp>
+
+#include "image_pool.h"
+#include "rgba_writer.h"
+
+namespace vistaloom {
+
+enum class FrameImage { grey, colour };
+
+class PreparedRead {
+ public:
+  // The bytes writeTo fills, from the destination's first byte on.
+  std::size_t bytes() const noexcept { return bytes_; }
+  // `dst` must hold bytes() bytes; for RGBA, the padding after each row's pixels is left as it is.
+  void writeTo(std::uint8_t* dst) const;
+
+ private:
+  friend std::optional<PreparedRead> preparePackedRead(image_pool&, int, FrameImage, std::int64_t);
+  friend std::optional<PreparedRead> prepareRgbaRead(image_pool&, int, int, std::int64_t,
+                                                     std::int64_t);
+  PreparedRead(cv::Mat view, bool rgba, Rotation rotation, std::size_t row_stride,
+               std::size_t bytes);
+
+  cv::Mat view_;
+  bool rgba_;
+  Rotation rotation_;
+  std::size_t row_stride_;
+  std::size_t bytes_;
+};
+
+// The image's rows back to back, exactly as the pool holds each pixel. Empty when the pool has no
+// frame under `index`. Throws std::invalid_argument when the image needs more than `available`
+// bytes or is not a 2-D image.
+std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, FrameImage image,
+                                              std::int64_t available);
+
+// The colour image as RGBA turned clockwise by `rotation_degrees`, rows `row_stride` bytes apart.
+// The rotation is checked before the frame is looked up, so a bad one is reported even for a
+// missing frame. Throws std::invalid_argument for a rotation other than 0/90/180/270, a colour
+// image that is not 2-D CV_8UC3, a row stride below 4 x the rotated width, or when the rows need
+// more than `available` bytes.
+std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rotation_degrees,
+                                            std::int64_t row_stride, std::int64_t available);
+
+}  // namespace vistaloom

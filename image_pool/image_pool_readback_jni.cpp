@@ -1,0 +1,96 @@
+// JNI binding of the reads into the caller's memory for com.kestrin.vistaloom.jni.image_poolJNI:
+// a frame's grey, colour or rotated RGBA image written into a direct buffer or a byte[] region,
+// and a frame's width and height without an array for them. Each entry converts its arguments,
+// lets frame_readback.h check them and size the copy, then pins the destination and copies.
+#include <optional>
+
+#include <jni.h>
+
+#include "frame_readback.h"
+#include "java_bytes.h"
+#include "jni_errors.h"
+#include "pool_handle.h"
+
+using vistaloom::FrameImage;
+using vistaloom::guardJni;
+using vistaloom::JavaBytes;
+using vistaloom::NullArgumentError;
+using vistaloom::poolFrom;
+using vistaloom::PreparedRead;
+
+namespace {
+
+void requireDestination(jobject direct, jbyteArray array) {
+  if (direct == nullptr && array == nullptr) throw NullArgumentError("dst is null");
+}
+
+// JavaBytes makes its VM calls while it is constructed; from pin() until it is destroyed, only
+// the pure C++ copy runs.
+jboolean writeInto(JNIEnv* jenv, const std::optional<PreparedRead>& read, jobject direct,
+                   jbyteArray array, jint start) {
+  if (!read) return JNI_FALSE;
+  JavaBytes out(jenv, direct, array, start, static_cast<jint>(read->bytes()),
+                JavaBytes::Access::write, "dst");
+  out.pin();
+  read->writeTo(out.data());
+  return JNI_TRUE;
+}
+
+jboolean readPacked(JNIEnv* jenv, jlong pool, jint index, FrameImage image, jobject direct,
+                    jbyteArray array, jint start, jint available) {
+  return guardJni(jenv, jboolean{JNI_FALSE}, [&] {
+    image_pool& source = poolFrom(pool);
+    requireDestination(direct, array);
+    return writeInto(jenv, vistaloom::preparePackedRead(source, index, image, available), direct,
+                     array, start);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readGreyInto(
+    JNIEnv* jenv, jclass, jlong pool, jint index, jobject direct, jbyteArray array, jint start,
+    jint available) {
+  return readPacked(jenv, pool, index, FrameImage::grey, direct, array, start, available);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readColourInto(
+    JNIEnv* jenv, jclass, jlong pool, jint index, jobject direct, jbyteArray array, jint start,
+    jint available) {
+  return readPacked(jenv, pool, index, FrameImage::colour, direct, array, start, available);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readRgbaInto(
+    JNIEnv* jenv, jclass, jlong pool, jint index, jobject direct, jbyteArray array, jint start,
+    jint available, jint row_stride, jint rotation_degrees) {
+  return guardJni(jenv, jboolean{JNI_FALSE}, [&] {
+    image_pool& source = poolFrom(pool);
+    requireDestination(direct, array);
+    return writeInto(
+        jenv, vistaloom::prepareRgbaRead(source, index, rotation_degrees, row_stride, available),
+        direct, array, start);
+  });
+}
+
+// The size of the frame's grey image, or -1 when the pool holds no frame under index.
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameWidth(JNIEnv* jenv,
+                                                                                jclass, jlong pool,
+                                                                                jint index) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const cv::Mat grey = poolFrom(pool).getGrey(index);
+    return grey.empty() ? jint{-1} : static_cast<jint>(grey.cols);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameHeight(JNIEnv* jenv,
+                                                                                 jclass, jlong pool,
+                                                                                 jint index) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const cv::Mat grey = poolFrom(pool).getGrey(index);
+    return grey.empty() ? jint{-1} : static_cast<jint>(grey.rows);
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,35 @@
+// Every YUV 4:2:0 layout a camera delivers (planar, NV21- or NV12-interleaved, padded rows, any
+// chroma pixel stride) is packed into one NV21 buffer: the Y plane on top, then rows of V and U
+// samples in turns. The pool keeps that buffer; its top is the grey image and OpenCV converts it to
+// the colour image, so the same samples give the same pixels whatever layout they came in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <opencv2/core.hpp>
+
+#include "plane.h"
+
+namespace vistaloom {
+
+// Y at full size, U and V at half the width and half the height.
+struct Yuv420Planes {
+  Plane y;
+  Plane u;
+  Plane v;
+};
+
+// Checks the three planes of a width x height frame (checkFrameSize first): each must hold its
+// samples (checkPlane); nothing outside them is ever read.
+void checkYuv420(const Yuv420Planes& planes, int width, int height);
+
+// The planes of a contiguous NV21 frame of at least width * height * 3 / 2 bytes at data.
+Yuv420Planes nv21Planes(const std::uint8_t* data, std::size_t size, int width, int height);
+
+// Writes the checked planes into nv21, a continuous CV_8UC1 matrix of height * 3 / 2 rows of width
+// bytes. Overlapping interleaved chroma (U one byte after V, or V one byte after U) is read in one
+// pass over the shared bytes.
+void packNV21(const Yuv420Planes& planes, int width, int height, cv::Mat& nv21);
+
+}  // namespace vistaloom

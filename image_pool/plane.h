@@ -1,0 +1,23 @@
+// One plane of a camera image as it lies in the caller's memory: where it starts, how many bytes
+// may be read from there, and how far apart its rows and its samples are. Camera planes are often
+// padded (a row stride larger than the row) and interleaved (a pixel stride of 2), and the buffer
+// behind one may end right after its last sample, so a plane is read only where its samples are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vistaloom {
+
+struct Plane {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;  // bytes readable from data
+  int row_stride = 0;    // bytes from the start of one row to the start of the next
+  int pixel_stride = 1;  // bytes from one sample of a row to the next
+  // How the caller calls the plane and its strides, for error messages.
+  const char* name = "plane";
+  const char* row_stride_name = "row stride";
+  const char* pixel_stride_name = "pixel stride";
+};
+
+}  // namespace vistaloom

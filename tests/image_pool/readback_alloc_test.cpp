@@ -1,0 +1,41 @@
+// Reading a frame into the caller's memory must not touch the heap: counted with the benchmarks'
+// allocator replacements, which see every malloc and operator new in the process.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "alloc_counter.h"
+#include "frame_readback.h"
+#include "image_pool.h"
+#include "test_frames.h"
+
+namespace {
+
+using vistaloom::FrameImage;
+
+TEST(ReadbackAllocationTest, EveryReadAllocatesNothing) {
+  ASSERT_TRUE(alloc_counter::active()) << "the allocator replacements are not in use";
+  image_pool pool;
+  pool.addImage(0, test_frames::texturedColour({64, 48}));
+  // Room for every turn: at most 64 rows of 64 pixels, 4 bytes of padding after each.
+  constexpr int kStride = 4 * 64 + 4;
+  std::vector<std::uint8_t> dst(64 * kStride);
+  const std::int64_t room = static_cast<std::int64_t>(dst.size());
+
+  const auto before = alloc_counter::now();
+  for (int round = 0; round < 10; ++round) {
+    vistaloom::preparePackedRead(pool, 0, FrameImage::grey, room)->writeTo(dst.data());
+    vistaloom::preparePackedRead(pool, 0, FrameImage::colour, room)->writeTo(dst.data());
+    for (int degrees : {0, 90, 180, 270}) {
+      vistaloom::prepareRgbaRead(pool, 0, degrees, kStride, room)->writeTo(dst.data());
+    }
+    EXPECT_FALSE(vistaloom::prepareRgbaRead(pool, 5, 90, 0, 0));
+  }
+  const auto spent = alloc_counter::now() - before;
+
+  EXPECT_EQ(spent.c_allocs, 0u);
+  EXPECT_EQ(spent.new_allocs, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "rgba_writer.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include "test_frames.h"
+
+namespace {
+
+using vistaloom::Rotation;
+
+constexpr std::uint8_t kUntouched = 0xA5;
+
+// What the destination must hold afterwards, built independently: OpenCV's rotate, then its
+// BGR to RGBA conversion, copied row by row into a buffer of `kUntouched` bytes.
+std::vector<std::uint8_t> expectedRgba(const cv::Mat& bgr, Rotation rotation,
+                                       std::size_t row_stride, std::size_t size) {
+  cv::Mat turned;
+  switch (rotation) {
+    case Rotation::none:
+      turned = bgr;
+      break;
+    case Rotation::quarter:
+      cv::rotate(bgr, turned, cv::ROTATE_90_CLOCKWISE);
+      break;
+    case Rotation::half:
+      cv::rotate(bgr, turned, cv::ROTATE_180);
+      break;
+    case Rotation::threeQuarters:
+      cv::rotate(bgr, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
+      break;
+  }
+  cv::Mat rgba;
+  cv::cvtColor(turned, rgba, cv::COLOR_BGR2RGBA);
+  std::vector<std::uint8_t> expected(size, kUntouched);
+  for (int y = 0; y < rgba.rows; ++y) {
+    std::copy(rgba.ptr(y), rgba.ptr(y) + 4 * rgba.cols, expected.begin() + y * row_stride);
+  }
+  return expected;
+}
+
+struct WriteCase {
+  cv::Size size;
+  int padding;  // bytes after each row's pixels
+};
+
+class RgbaWriterTest : public ::testing::TestWithParam<std::tuple<WriteCase, int>> {};
+
+// Sizes below, at and across the quarter turn's tile edges, odd and one-pixel-thin shapes, with
+// and without row padding; the source is a region of a larger image, so its rows (when there are
+// several) are not contiguous. A guard of untouched bytes follows the last row.
+TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
+  const auto [c, degrees] = GetParam();
+  const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+  const cv::Mat whole = test_frames::texturedColour(c.size + cv::Size(7, 3), 5);
+  const cv::Mat bgr = whole(cv::Rect(cv::Point(4, 1), c.size));
+  ASSERT_TRUE(c.size.height == 1 || !bgr.isContinuous());
+
+  const cv::Size turned = vistaloom::rotatedSize(c.size, rotation);
+  const std::size_t stride = 4 * turned.width + c.padding;
+  const std::size_t bytes = vistaloom::stridedBytes(turned.height, 4 * turned.width, stride);
+  std::vector<std::uint8_t> dst(bytes + 16, kUntouched);
+  vistaloom::writeRgba(bgr, rotation, dst.data(), stride);
+
+  EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndTurns, RgbaWriterTest,
+    ::testing::Combine(::testing::Values(WriteCase{{1, 1}, 0}, WriteCase{{5, 3}, 0},
+                                         WriteCase{{3, 5}, 12}, WriteCase{{1, 40}, 3},
+                                         WriteCase{{40, 1}, 0}, WriteCase{{32, 32}, 0},
+                                         WriteCase{{33, 65}, 8}, WriteCase{{97, 31}, 1},
+                                         WriteCase{{640, 480}, 64}),
+                       ::testing::Values(0, 90, 180, 270)));
+
+TEST(RgbaRotationTest, QuarterTurnsAreTheOnlyRotations) {
+  EXPECT_EQ(vistaloom::rotationFromDegrees(0), Rotation::none);
+  EXPECT_EQ(vistaloom::rotationFromDegrees(90), Rotation::quarter);
+  EXPECT_EQ(vistaloom::rotationFromDegrees(180), Rotation::half);
+  EXPECT_EQ(vistaloom::rotationFromDegrees(270), Rotation::threeQuarters);
+  for (int degrees : {45, -90, 360, 1, -1}) {
+    EXPECT_THROW(vistaloom::rotationFromDegrees(degrees), std::invalid_argument) << degrees;
+  }
+}
+
+TEST(RgbaRotationTest, QuarterTurnsSwapWidthAndHeight) {
+  const cv::Size size(5, 3);
+  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::none), size);
+  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::half), size);
+  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::quarter), cv::Size(3, 5));
+  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::threeQuarters), cv::Size(3, 5));
+}
+
+}  // namespace
