@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds an ARM sysroot (armhf: 32-bit, arm64: 64-bit) out of Debian's own packages for that
-# architecture, without touching the host's dpkg: apt runs with a private state (its own lists, cache and an empty status file) and
-# only downloads; the packages are then unpacked with `dpkg -x`, so no maintainer script runs and
-# the few things those scripts would have made are made here by hand.
+# architecture, without touching the host's dpkg: apt runs with a private state (its own lists,
+# cache and an empty status file) and only downloads; the packages are then unpacked with
+# `dpkg -x`, so no maintainer script runs and the few things those scripts would have made are
+# made here by hand.
 #
 # Usage: scripts/cross-sysroot.sh ARCH BUILD_DIR     (ARCH: armhf or arm64, Debian's names)
 # Leaves BUILD_DIR/sysroot with a stamp file; a sysroot whose stamp matches this script and ARCH is

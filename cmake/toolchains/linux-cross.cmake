@@ -9,7 +9,7 @@
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake
 #
 # VISTALOOM_CROSS_SYSROOT overrides the sysroot (default: build-ARCH/sysroot in the source tree).
-set(VISTALOOM_CROSS_ARCH "${VISTALOOM_CROSS_ARCH}" CACHE STRING "Target architecture: armhf or arm64")
+set(VISTALOOM_CROSS_ARCH "${VISTALOOM_CROSS_ARCH}" CACHE STRING "Target: armhf or arm64")
 if(VISTALOOM_CROSS_ARCH STREQUAL "armhf")
   set(CMAKE_SYSTEM_PROCESSOR armv7l)
   set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
@@ -29,8 +29,8 @@ endif()
 set(CMAKE_SYSTEM_NAME Linux)
 
 if(NOT VISTALOOM_CROSS_SYSROOT)
-  get_filename_component(VISTALOOM_CROSS_SYSROOT
-                         "${CMAKE_CURRENT_LIST_DIR}/../../build-${VISTALOOM_CROSS_ARCH}/sysroot" ABSOLUTE)
+  get_filename_component(_cross_source_dir "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+  set(VISTALOOM_CROSS_SYSROOT "${_cross_source_dir}/build-${VISTALOOM_CROSS_ARCH}/sysroot")
 endif()
 set(VISTALOOM_CROSS_SYSROOT "${VISTALOOM_CROSS_SYSROOT}" CACHE PATH "Sysroot of the target")
 # try_compile projects see the toolchain file again; hand them the same architecture and sysroot.
@@ -49,8 +49,8 @@ set(CMAKE_CXX_FLAGS_INIT "${_cross_flags} -Wno-psabi")
 # The linker has to follow the shared objects' own dependencies (OpenCV's BLAS, LAPACK, TBB, ...)
 # inside the sysroot, where no ld.so.cache points it.
 set(_cross_rpath_link "")
-foreach(_dir lib/${CMAKE_LIBRARY_ARCHITECTURE} usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}
-             usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/blas usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/lapack)
+set(_cross_lib usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+foreach(_dir lib/${CMAKE_LIBRARY_ARCHITECTURE} ${_cross_lib} ${_cross_lib}/blas ${_cross_lib}/lapack)
   string(APPEND _cross_rpath_link " -Wl,-rpath-link,${CMAKE_SYSROOT}/${_dir}")
 endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_cross_rpath_link}")
@@ -68,7 +68,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${VISTALOOM_CROSS_QEMU};-L;${CMAKE_SYSROOT}")
 
 # The sysroot has only core and imgproc of OpenCV and no CMake package for them; this directory
 # has one that describes them.
-set(OpenCV_DIR "${CMAKE_CURRENT_LIST_DIR}/sysroot-opencv" CACHE PATH "OpenCV package of the sysroot")
+set(OpenCV_DIR "${CMAKE_CURRENT_LIST_DIR}/sysroot-opencv" CACHE PATH "OpenCV of the sysroot")
 
 # The sysroot carries a Java runtime but no JDK. jni.h and jni_md.h of a Linux JDK are the same
 # for every architecture (jlong is 64 bits everywhere), so the host JDK's headers serve.

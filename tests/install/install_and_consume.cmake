@@ -44,7 +44,8 @@ else()
   set(find_args -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX})
 endif()
 run("configure the consumer" ${CMAKE_COMMAND} -S ${CONSUMER} -B ${consumer_build} -G ${GENERATOR}
-    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_BUILD_TYPE=Release -DEXPECT_JAR=${EXPECT_JAR} ${find_args})
+    -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} -DCMAKE_BUILD_TYPE=Release -DEXPECT_JAR=${EXPECT_JAR}
+    ${find_args})
 run("build the consumer" ${CMAKE_COMMAND} --build ${consumer_build})
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 run("run the consumer" ${emulator} ${consumer_build}/frame_source)
