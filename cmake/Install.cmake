@@ -15,6 +15,7 @@ install(TARGETS vistaloom image_pool EXPORT vistaloomTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/image_pool/image_pool.h
+              ${PROJECT_SOURCE_DIR}/image_pool/image_pool_planes.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT vistaloomTargets NAMESPACE vistaloom:: DESTINATION ${VISTALOOM_INSTALL_CMAKEDIR})
 
