@@ -21,7 +21,8 @@ if(CONFIG)
 endif()
 run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_args})
 
-set(expected lib/libvistaloom.so lib/libimage_pool.so include/image_pool.h include/image_pool_planes.h
+set(expected lib/libvistaloom.so lib/libimage_pool.so include/image_pool.h
+             include/image_pool_planes.h
              lib/cmake/vistaloom/vistaloomConfig.cmake
              lib/cmake/vistaloom/vistaloomConfigVersion.cmake
              lib/cmake/vistaloom/vistaloomTargets.cmake)
