@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plane.h"
+#include "image_pool_planes.h"
 
 namespace vistaloom {
 

@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "frame_checks.h"
+#include "nv21_packing.h"
 
 using vistaloom::Plane;
 using vistaloom::Yuv420Planes;

@@ -7,8 +7,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "nv21_packing.h"
-#include "plane.h"
+#include "image_pool_planes.h"
 
 #if defined(_WIN32)
 #define IMAGE_POOL_API
@@ -43,8 +42,8 @@ class IMAGE_POOL_API image_pool {
   // camera preview delivers it. The grey image is a header over the stored Y plane and the colour
   // image is converted to BGR once, here.
   void addYUVMat(int i, cv::Mat mat);
-  // Stores a YUV 4:2:0 frame of three planes in any layout (see nv21_packing.h), normalised to NV21
-  // as addYUVMat stores it: getYUV, getGrey and getImage then give what they give for NV21.
+  // Stores a YUV 4:2:0 frame of three planes in any layout (packed by nv21_packing.h), normalised
+  // to NV21 as addYUVMat stores it: getYUV, getGrey and getImage then give what they give for NV21.
   // width and height must be even; throws std::invalid_argument for planes that do not hold their
   // samples (frame_checks.h).
   void addYuv420(int i, int width, int height, const vistaloom::Yuv420Planes& planes);

@@ -14,7 +14,7 @@
 #include "java_bytes.h"
 #include "jni_errors.h"
 #include "nv21_packing.h"
-#include "plane.h"
+#include "image_pool_planes.h"
 #include "pool_handle.h"
 
 using vistaloom::checkFrameSize;

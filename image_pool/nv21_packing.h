@@ -9,16 +9,9 @@
 
 #include <opencv2/core.hpp>
 
-#include "plane.h"
+#include "image_pool_planes.h"
 
 namespace vistaloom {
-
-// Y at full size, U and V at half the width and half the height.
-struct Yuv420Planes {
-  Plane y;
-  Plane u;
-  Plane v;
-};
 
 // Checks the three planes of a width x height frame (checkFrameSize first): each must hold its
 // samples (checkPlane); nothing outside them is ever read.

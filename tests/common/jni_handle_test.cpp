@@ -1,6 +1,7 @@
 // The handle rule checked on fixed addresses rather than on objects the allocator happens to place:
 // a 32-bit address with its top bit set is where a sign extension into the jlong would show, and a
-// heap on a 32-bit device may well live up there.
+// heap on a 32-bit device may well live up there. On 64-bit ARM, Android 11 and later tag every
+// heap pointer in its top byte, so there the jlong of an ordinary object is negative.
 #include "jni_handle.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ std::vector<std::uint64_t> addressesOfThisWordSize() {
                                           0xFFFFFFF0u};
   if (sizeof(void*) == 8) {
     addresses.insert(addresses.end(),
-                     {0x00007FFF12345000u, 0x0000000100000000u, 0xFFFF800000001000u});
+                     {0x00007FFF12345000u, 0x00007FFFF0001000u, 0x0000000100000000u,
+                      0xFFFF800000001000u, 0xB400007A12345678u, 0xFFFFFFFFFFFFF000u});
   }
   return addresses;
 }
@@ -66,9 +68,27 @@ TEST(JniHandleTest, HighHalfIsIgnoredOnA32BitBuild) {
   }
 }
 
+// A tagged heap pointer (tag 0xB4 in the top byte, as Android's allocator hands it out on arm64)
+// and other addresses with the top bit set reach Java as negative handles. They are objects like
+// any other: only 0 means "no object".
+TEST(JniHandleTest, NegativeHandleOfA64BitBuildIsAnObject) {
+  if (sizeof(void*) != 8) GTEST_SKIP() << "a 32-bit address never makes a negative handle";
+  for (std::uint64_t address : {0xB400007A12345678u, 0xFFFF800000001000u, 0x8000000000000000u}) {
+    SCOPED_TRACE(testing::Message() << std::hex << "address 0x" << address);
+    const jlong handle = vistaloom::pointerToHandle(probeAt(address));
+    EXPECT_LT(handle, 0);
+    EXPECT_EQ(vistaloom::handleToPointer<Probe>(handle), probeAt(address));
+    // Only the address is taken of the reference; nothing is read through it.
+    Probe* object = nullptr;
+    EXPECT_NO_THROW(object = &vistaloom::objectFromHandle<Probe>(handle, "Probe"));
+    EXPECT_EQ(object, probeAt(address));
+  }
+}
+
 TEST(JniHandleTest, ZeroHandleIsTheNullPointer) {
   EXPECT_EQ(vistaloom::pointerToHandle(nullptr), 0);
   EXPECT_EQ(vistaloom::handleToPointer<Probe>(0), nullptr);
+  EXPECT_THROW(vistaloom::objectFromHandle<Probe>(0, "Probe"), vistaloom::NullArgumentError);
 }
 
 }  // namespace

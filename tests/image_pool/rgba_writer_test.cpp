@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          WriteCase{{3, 5}, 12}, WriteCase{{1, 40}, 3},
                                          WriteCase{{40, 1}, 0}, WriteCase{{32, 32}, 0},
                                          WriteCase{{33, 65}, 8}, WriteCase{{97, 31}, 1},
-                                         WriteCase{{640, 480}, 64}),
+                                         WriteCase{{640, 480}, 64}, WriteCase{{16, 4}, 0},
+                                         WriteCase{{17, 5}, 4}),
                        ::testing::Values(0, 90, 180, 270)));
 
 TEST(RgbaRotationTest, QuarterTurnsAreTheOnlyRotations) {

@@ -1,4 +1,4 @@
-# The version of the OpenCV headers in the armhf sysroot, read from OpenCV's own version header.
+# The version of the OpenCV headers in the sysroot, read from OpenCV's own version header.
 set(_opencv_version_hpp "${CMAKE_SYSROOT}/usr/include/opencv4/opencv2/core/version.hpp")
 if(NOT EXISTS "${_opencv_version_hpp}")
   set(PACKAGE_VERSION "0")

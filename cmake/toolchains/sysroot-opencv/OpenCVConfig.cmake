@@ -1,4 +1,4 @@
-# find_package(OpenCV) for the armhf cross build. Debian ships OpenCV's own CMake package only in
+# find_package(OpenCV) for the ARM cross builds. Debian ships OpenCV's own CMake package only in
 # libopencv-dev, which needs every OpenCV module installed (and cannot sit beside the host's); the
 # sysroot holds just the core and imgproc packages, so this file describes those libraries from the
 # sysroot's headers and shared objects, with the variables and target names of OpenCV's own file.
@@ -38,7 +38,7 @@ foreach(_component ${OpenCV_FIND_COMPONENTS})
   elseif(OpenCV_FIND_REQUIRED_${_component})
     set(OpenCV_FOUND FALSE)
     set(OpenCV_NOT_FOUND_MESSAGE
-        "module ${_module} is not in the armhf sysroot (${_opencv_lib_dir})")
+        "module ${_module} is not in the sysroot (${_opencv_lib_dir})")
   endif()
 endforeach()
 set(OpenCV_LIBRARIES ${OpenCV_LIBS})

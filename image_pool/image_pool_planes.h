@@ -2,6 +2,7 @@
 // may be read from there, and how far apart its rows and its samples are. Camera planes are often
 // padded (a row stride larger than the row) and interleaved (a pixel stride of 2), and the buffer
 // behind one may end right after its last sample, so a plane is read only where its samples are.
+// Part of the frame pool's public interface, beside image_pool.h.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,13 @@ struct Plane {
   const char* name = "plane";
   const char* row_stride_name = "row stride";
   const char* pixel_stride_name = "pixel stride";
+};
+
+// A YUV 4:2:0 frame: Y at full size, U and V at half the width and half the height.
+struct Yuv420Planes {
+  Plane y;
+  Plane u;
+  Plane v;
 };
 
 }  // namespace vistaloom

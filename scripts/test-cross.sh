@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The whole test suite (C++ and Java) on ARM: cross-compiled with Debian's cross toolchain against a
+# sysroot of Debian's libraries for that architecture, run under qemu user-mode emulation. The JNI
+# library is loaded by that architecture's JVM, so handles have the target's address width and
+# exceptions unwind through the target's unwinder across OpenCV's library boundary.
+#
+# Usage: scripts/test-cross.sh ARCH [ctest arguments...]
+#   ARCH  armhf (32-bit, as on armeabi-v7a devices) or arm64 (64-bit, as on arm64-v8a devices)
+# Installs only host packages (the cross compiler and qemu) and never adds an architecture to the
+# host's dpkg. Everything else lives in build-ARCH/, which is reused on the next run.
+# VISTALOOM_SOAK_ITERATIONS shortens the Java soak, whose full length is slow under emulation.
+set -euo pipefail
+
+arch=${1:?usage: test-cross.sh armhf|arm64 [ctest arguments...]}
+shift
+case $arch in
+  armhf)
+    compiler=g++-arm-linux-gnueabihf
+    qemu_name=qemu-arm
+    java_arch=arm
+    ;;
+  arm64)
+    compiler=g++-aarch64-linux-gnu
+    qemu_name=qemu-aarch64
+    java_arch=aarch64
+    ;;
+  *)
+    echo "test-cross: unknown architecture '$arch' (armhf or arm64)" >&2
+    exit 2
+    ;;
+esac
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+out=build-$arch
+jobs=$(nproc)
+started=$SECONDS
+phase_start=$SECONDS
+phase() {
+  echo "test-$arch: $1 took $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
+
+# Host packages only: the cross compiler, qemu, and what the build needs on the host side (CMake,
+# javac for the jars, JUnit for the Java tests). The target's libraries come from the sysroot.
+source scripts/lib/packages.sh
+ensure_packages "$compiler" qemu-user make cmake binutils openjdk-17-jdk-headless junit5
+phase "host packages"
+
+bash scripts/cross-sysroot.sh "$arch" "$out"
+sysroot=$repo/$out/sysroot
+phase "sysroot"
+
+qemu=$(command -v "$qemu_name")
+target_java=$sysroot/usr/lib/jvm/java-17-openjdk-$arch/bin/java
+soak=()
+if [[ -n ${VISTALOOM_SOAK_ITERATIONS:-} ]]; then
+  soak=(-DVISTALOOM_SOAK_ITERATIONS="$VISTALOOM_SOAK_ITERATIONS")
+fi
+cmake -S . -B "$out/build" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
+  -DVISTALOOM_CROSS_ARCH="$arch" \
+  -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
+  -DVISTALOOM_WERROR=ON \
+  -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$target_java" \
+  -DVISTALOOM_TEST_JAVA_ARCH="$java_arch" "${soak[@]}" >"$out/configure.log" || {
+  cat "$out/configure.log"
+  exit 1
+}
+cmake --build "$out/build" --parallel "$jobs"
+phase "cross build"
+
+ctest --test-dir "$out/build" --output-on-failure --parallel "$jobs" "$@"
+phase "tests under qemu"
+echo "test-$arch: all done in $((SECONDS - started)) s"
