@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,13 @@ std::vector<Case> allCases() {
   return cases;
 }
 
+std::string caseName(const Case& c) {
+  return std::string(c.scene->name) + "_" + std::to_string(c.size.width) + "x" +
+         std::to_string(c.size.height) + "_" + layoutName(c.layout);
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << caseName(c); }
+
 class EdgeViewMatchesDirect : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EdgeViewMatchesDirect, ByteForByte) {
@@ -175,9 +183,7 @@ TEST_P(EdgeViewMatchesDirect, ByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(ScenesSizesLayouts, EdgeViewMatchesDirect, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                           const Case& c = info.param;
-                           return std::string(c.scene->name) + "_" + std::to_string(c.size.width) +
-                                  "x" + std::to_string(c.size.height) + "_" + layoutName(c.layout);
+                           return caseName(info.param);
                          });
 
 // The view over the colour buffer is the case where Canny in place would read what the expansion
