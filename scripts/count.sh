@@ -4,7 +4,7 @@
 # the host with callgrind, on ARM under qemu user-mode emulation with the project's counting plugin
 # (bench/count/qemu). OpenCV runs on one thread.
 #
-# Usage: scripts/count.sh [ARCH...]     ARCH: host, armhf, aarch64 (default: host armhf)
+# Usage: scripts/count.sh [ARCH...]     ARCH: host, armhf, arm64 (default: host armhf)
 #   SIZES   frame sizes (default: 640x480,1280x720)
 #   FRAMES  counted frames per mode and side, after one warm-up (default: 10)
 #   PHOTO   a photograph (JPEG or binary PPM) counted as a second scene, scaled to each size
@@ -57,31 +57,35 @@ count_host() {
 
 # A cross architecture: Debian's cross compiler, a sysroot of Debian's own libraries for it, qemu.
 count_cross() {
-  local arch=$1 toolchain sysroot_script sysroot_var qemu packages
+  local arch=$1 toolchain qemu packages sysroot=$repo/build-$1/sysroot
+  local sysroot_cmd=() cmake_args=()
   case "$arch" in
     armhf)
       toolchain=cmake/toolchains/armhf-linux-gnueabihf.cmake
-      sysroot_script=scripts/armhf-sysroot.sh sysroot_var=VISTALOOM_ARMHF_SYSROOT qemu=qemu-arm
-      packages=(g++-arm-linux-gnueabihf)
+      sysroot_cmd=(bash scripts/armhf-sysroot.sh "build-$arch")
+      cmake_args=(-DVISTALOOM_ARMHF_SYSROOT="$sysroot")
+      qemu=qemu-arm packages=(g++-arm-linux-gnueabihf)
       ;;
-    aarch64)
-      toolchain=cmake/toolchains/aarch64-linux-gnu.cmake
-      sysroot_script=scripts/aarch64-sysroot.sh sysroot_var=VISTALOOM_AARCH64_SYSROOT
+    arm64 | aarch64)
+      arch=arm64 sysroot=$repo/build-arm64/sysroot
+      toolchain=cmake/toolchains/linux-cross.cmake
+      sysroot_cmd=(bash scripts/cross-sysroot.sh arm64 build-arm64)
+      cmake_args=(-DVISTALOOM_CROSS_ARCH=arm64 -DVISTALOOM_CROSS_SYSROOT="$sysroot")
       qemu=qemu-aarch64 packages=(g++-aarch64-linux-gnu)
       ;;
     *)
-      echo "count.sh: unknown architecture $arch (host, armhf, aarch64)" >&2
+      echo "count.sh: unknown architecture $arch (host, armhf, arm64)" >&2
       exit 2
       ;;
   esac
-  if [ ! -f "$toolchain" ] || [ ! -f "$sysroot_script" ]; then
-    echo "count.sh: $arch needs $toolchain and $sysroot_script" >&2
+  if [ ! -f "$toolchain" ] || [ ! -f "${sysroot_cmd[1]}" ]; then
+    echo "count.sh: $arch needs $toolchain and ${sysroot_cmd[1]}" >&2
     exit 2
   fi
   ensure_packages "${packages[@]}" qemu-user gcc make cmake
-  local out=build-$arch sysroot=$repo/build-$arch/sysroot
-  bash "$sysroot_script" "$out" >/dev/null
-  cmake -S . -B "$out/count" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -D"$sysroot_var=$sysroot" \
+  local out=build-$arch
+  "${sysroot_cmd[@]}" >/dev/null
+  cmake -S . -B "$out/count" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_args[@]}" \
     "${count_options[@]}" >/dev/null
   cmake --build "$out/count" --parallel "$jobs" --target vistaloom_count >/dev/null
   # The plugin runs inside qemu, so it is built for the host, against the API header of its own.
