@@ -7,7 +7,8 @@
 //
 // in the order of the calls, which is also the order of the counter's records. SIDE is library,
 // direct (the plain OpenCV sequence of the pipeline) or, for the edge view, same_calls (the OpenCV
-// calls the library makes, written out: the floor of the library's own overhead).
+// calls the library makes, written out: the floor of the library's own overhead). It fails if the
+// sides of a mode leave different images.
 //
 // Options: --sizes=WxH[,WxH...] (default 640x480,1280x720), --modes=edge,lines,circles,
 // --frames=N measured calls per side (default 10) after --warmup=N unmeasured ones (default 1),
@@ -191,6 +192,24 @@ std::vector<Side> sidesOf(const std::string& mode, bool plant_copy) {
   return sides;
 }
 
+// Every side must leave the same images, or their counts compare different work: each runs once
+// more, uncounted, from the restored frame.
+bool sidesAgree(Frame& frame, const std::vector<Side>& sides) {
+  cv::Mat grey, colour;
+  for (const Side& side : sides) {
+    frame.restore();
+    side.call(frame);
+    if (grey.empty()) {
+      grey = frame.grey.clone();
+      colour = frame.colour.clone();
+    } else if (cv::norm(grey, frame.grey, cv::NORM_INF) != 0 ||
+               cv::norm(colour, frame.colour, cv::NORM_INF) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string sizeName(cv::Size size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
@@ -203,6 +222,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, cv::Mat>> scenes;
   if (!options.photo.empty()) scenes.emplace_back("photo", readPpm(options.photo));
 
+  bool outputs_differ = false;
   vistaloom_count_instrument();
   for (const cv::Size size : options.sizes) {
     std::vector<std::pair<std::string, cv::Mat>> pictures;
@@ -211,7 +231,13 @@ int main(int argc, char** argv) {
     for (const auto& picture : pictures) {
       Frame frame(picture.second);
       for (const std::string& mode : options.modes) {
-        for (const Side& side : sidesOf(mode, options.plant_copy)) {
+        const std::vector<Side> sides = sidesOf(mode, options.plant_copy);
+        if (!sidesAgree(frame, sides)) {
+          std::cerr << "vistaloom_count: " << mode << " " << sizeName(size) << " " << picture.first
+                    << ": the sides leave different images\n";
+          outputs_differ = true;
+        }
+        for (const Side& side : sides) {
           for (int i = 0; i < options.warmup; ++i) {
             frame.restore();
             side.call(frame);
@@ -230,5 +256,5 @@ int main(int argc, char** argv) {
     }
   }
   std::cout.flush();
-  return 0;
+  return outputs_differ ? 1 : 0;
 }
