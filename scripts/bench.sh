@@ -7,6 +7,8 @@
 #   MIN_TIME      seconds each C++ repetition runs at least (default: 0.25; 4 times that for the
 #                 paired benchmarks, which alternate both variants and need more calls)
 #   OPENCV_THREADS  OpenCV's worker threads in both benchmarks (default: 1; 0 = OpenCV's choice)
+#   COUNT_ARCHES  architectures whose instructions per frame scripts/count.sh counts afterwards
+#                 (default: host armhf; empty: none); SIZES, FRAMES and PHOTO pass through to it
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib/packages.sh
@@ -53,3 +55,10 @@ echo "Machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, ${os}, Linux $(uname 
 echo
 awk -f scripts/lib/bench_table.awk "$results/native-variants.csv" "$results/native-paired.csv" \
   "$results/java.tsv"
+
+if [ -n "${COUNT_ARCHES-host armhf}" ]; then
+  echo
+  echo "== Instructions per frame" >&2
+  # shellcheck disable=SC2086  # a list of words
+  scripts/count.sh ${COUNT_ARCHES-host armhf}
+fi

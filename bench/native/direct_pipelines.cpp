@@ -13,6 +13,11 @@ void edgeView(cv::Mat& greyimage, cv::Mat& img) {
   greyimagecanny.copyTo(greyimage);
 }
 
+void edgeViewInPlace(cv::Mat& greyimage, cv::Mat& img) {
+  cv::Canny(greyimage, greyimage, 10, 100, 3, false);
+  cv::cvtColor(greyimage, img, cv::COLOR_GRAY2BGR, 0);
+}
+
 void lineOverlay(const cv::Mat& greyimage, cv::Mat& img) {
   const int resizefactor = 2;
   cv::Mat greyimagesmall;

@@ -9,6 +9,9 @@
 namespace direct {
 
 void edgeView(cv::Mat& greyimage, cv::Mat& img);
+// The calls the library's edge view makes on views that do not overlap: Canny in place, then the
+// expansion. The floor for the library's own overhead, where edgeView is the floor for its result.
+void edgeViewInPlace(cv::Mat& greyimage, cv::Mat& img);
 void lineOverlay(const cv::Mat& greyimage, cv::Mat& img);
 void circleOverlay(const cv::Mat& greyimage, cv::Mat& img);
 

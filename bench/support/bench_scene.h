@@ -96,15 +96,15 @@ inline cv::Mat sceneBgr(cv::Size size) {
   return scene;
 }
 
-// The scene as the camera preview delivers it: NV21, a full-size Y plane followed by interleaved V
-// and U at half resolution, as one CV_8UC1 matrix of height * 3 / 2 rows. Width and height must be
-// even.
-inline cv::Mat sceneNv21(cv::Size size) {
-  CV_Assert(size.width % 2 == 0 && size.height % 2 == 0);
+// A BGR picture as the camera preview delivers it: NV21, a full-size Y plane followed by
+// interleaved V and U at half resolution, as one CV_8UC1 matrix of height * 3 / 2 rows. Width and
+// height must be even.
+inline cv::Mat nv21Of(const cv::Mat& bgr) {
+  CV_Assert(bgr.type() == CV_8UC3 && bgr.cols % 2 == 0 && bgr.rows % 2 == 0);
   cv::Mat i420;
-  cv::cvtColor(sceneBgr(size), i420, cv::COLOR_BGR2YUV_I420);
-  const int w = size.width;
-  const int h = size.height;
+  cv::cvtColor(bgr, i420, cv::COLOR_BGR2YUV_I420);
+  const int w = bgr.cols;
+  const int h = bgr.rows;
   const int quarter = w * h / 4;
   cv::Mat nv21(h * 3 / 2, w, CV_8UC1);
   i420.rowRange(0, h).copyTo(nv21.rowRange(0, h));
@@ -117,5 +117,8 @@ inline cv::Mat sceneNv21(cv::Size size) {
   }
   return nv21;
 }
+
+// The scene in NV21.
+inline cv::Mat sceneNv21(cv::Size size) { return nv21Of(sceneBgr(size)); }
 
 }  // namespace bench_scene

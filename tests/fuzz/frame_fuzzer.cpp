@@ -6,7 +6,8 @@
 //
 // Beyond what the sanitizers see, it checks what the caller is promised: a refused frame, an
 // unknown feature type and a missing index leave every byte as it was, and a processed frame is
-// written only inside its two views, never in the rest of a larger image they are regions of.
+// written only inside its two views, never in the rest of a larger image they are regions of, and
+// an edge view leaves exactly the bytes the plain OpenCV sequence leaves.
 //
 // Input layout (bytes past the end read as 0): feature selector [, 4-byte feature type], flags,
 // stored index, grey view, colour view, shape count, shapes, then the pixel bytes, repeated as
@@ -155,6 +156,43 @@ cv::Mat makeView(const ViewRecipe& r, const Input& in, Buffer& buffer) {
   return buffer.parent(buffer.region);
 }
 
+// The parent as it was before processing, in new memory of the same shape.
+cv::Mat parentBefore(const Buffer& buffer) {
+  cv::Mat copy(buffer.parent.dims, buffer.parent.size.p, buffer.parent.type());
+  std::memcpy(copy.data, buffer.before.data(), buffer.before.size());
+  return copy;
+}
+
+// The edge view as plain OpenCV calls, which the library must reproduce byte for byte, whatever
+// road it takes through memory.
+void directEdgeView(cv::Mat& greyimage, cv::Mat& img) {
+  cv::Mat greyimagecanny;
+  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
+  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
+  greyimagecanny.copyTo(greyimage);
+}
+
+// Runs the direct edge view on the frame as it was, laid out the same way in memory of its own, and
+// compares every byte of the buffers with what processing left.
+bool edgeViewMatchesDirect(const Buffer& grey_buffer, const Buffer& colour_buffer, bool shared) {
+  const cv::Mat colour_parent = parentBefore(colour_buffer);
+  cv::Mat colour = colour_parent(colour_buffer.region);
+  cv::Mat grey_parent;
+  cv::Mat grey;
+  if (shared) {
+    grey = cv::Mat(colour.rows, colour.cols, CV_8UC1, colour.data, colour.step);
+  } else {
+    grey_parent = parentBefore(grey_buffer);
+    grey = grey_parent(grey_buffer.region);
+  }
+  directEdgeView(grey, colour);
+  const auto same = [](const cv::Mat& a, const cv::Mat& b) {
+    return std::memcmp(a.data, b.data, a.total() * a.elemSize()) == 0;
+  };
+  return same(colour_parent, colour_buffer.parent) &&
+         (shared || same(grey_parent, grey_buffer.parent));
+}
+
 // Lines and discs on the grey image give the detectors something to find, so that the drawing
 // code runs too, including next to the borders.
 struct Shape {
@@ -236,6 +274,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!colour_buffer.unchangedOutsideRegion() ||
              (!shared && !grey_buffer.unchangedOutsideRegion())) {
     finding("processing wrote outside the frame's views");
+  } else if (feature_type == DETECT_CANNY &&
+             !edgeViewMatchesDirect(grey_buffer, colour_buffer, shared)) {
+    finding("the edge view differs from the plain OpenCV sequence");
   }
   return 0;
 }

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Counts the instructions each pipeline executes per frame, through the library and as the direct
+# OpenCV sequence, and prints the tables of docs/performance.md. Exact counts instead of times: on
+# the host with callgrind, on ARM under qemu user-mode emulation with the project's counting plugin
+# (bench/count/qemu). OpenCV runs on one thread.
+#
+# Usage: scripts/count.sh [ARCH...]     ARCH: host, armhf, arm64 (default: host armhf)
+#   SIZES   frame sizes (default: 640x480,1280x720)
+#   FRAMES  counted frames per mode and side, after one warm-up (default: 10)
+#   PHOTO   a photograph (JPEG or binary PPM) counted as a second scene, scaled to each size
+# Everything is built in build-count/ (host) and build-ARCH/count/ (cross); records stay in
+# build-count/counts/.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+source scripts/lib/packages.sh
+
+arches=("$@")
+[ ${#arches[@]} -eq 0 ] && arches=(host armhf)
+sizes=${SIZES:-640x480,1280x720}
+frames=${FRAMES:-10}
+results=build-count/counts
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p "$results"
+rm -f "$results"/*.records
+
+photo_args=()
+if [ -n "${PHOTO:-}" ]; then
+  case "$PHOTO" in
+    *.ppm) cp "$PHOTO" "$results/photo.ppm" ;;
+    *)
+      ensure_packages libjpeg-turbo-progs
+      djpeg -pnm "$PHOTO" >"$results/photo.ppm"
+      ;;
+  esac
+  photo_args=(--photo="$repo/$results/photo.ppm")
+fi
+
+# Release builds of the counting program only: no tests, no Java, no benchmarks.
+count_options=(-DCMAKE_BUILD_TYPE=Release -DVISTALOOM_WERROR=ON -DBUILD_TESTING=OFF
+  -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF)
+
+# One counting process per architecture and size, all at once: each is single-threaded.
+pids=()
+count_host() {
+  ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}"
+  cmake -S . -B build-count "${count_options[@]}" >/dev/null
+  cmake --build build-count --parallel "$jobs" --target vistaloom_count >/dev/null
+  local size
+  for size in ${sizes//,/ }; do
+    (bash bench/count/callgrind_counts.sh "$(command -v valgrind)" build-count/bin/vistaloom_count \
+      "build-count/callgrind-$size" --sizes="$size" --frames="$frames" "${photo_args[@]}" |
+      sed 's/^/x86-64 /' >"$results/host-$size.records") &
+    pids+=($!)
+  done
+}
+
+# A cross architecture: Debian's cross compiler, a sysroot of Debian's own libraries for it, qemu.
+count_cross() {
+  local arch=$1 toolchain qemu packages sysroot=$repo/build-$1/sysroot
+  local sysroot_cmd=() cmake_args=()
+  case "$arch" in
+    armhf)
+      toolchain=cmake/toolchains/armhf-linux-gnueabihf.cmake
+      sysroot_cmd=(bash scripts/armhf-sysroot.sh "build-$arch")
+      cmake_args=(-DVISTALOOM_ARMHF_SYSROOT="$sysroot")
+      qemu=qemu-arm packages=(g++-arm-linux-gnueabihf)
+      ;;
+    arm64 | aarch64)
+      arch=arm64 sysroot=$repo/build-arm64/sysroot
+      toolchain=cmake/toolchains/linux-cross.cmake
+      sysroot_cmd=(bash scripts/cross-sysroot.sh arm64 build-arm64)
+      cmake_args=(-DVISTALOOM_CROSS_ARCH=arm64 -DVISTALOOM_CROSS_SYSROOT="$sysroot")
+      qemu=qemu-aarch64 packages=(g++-aarch64-linux-gnu)
+      ;;
+    *)
+      echo "count.sh: unknown architecture $arch (host, armhf, arm64)" >&2
+      exit 2
+      ;;
+  esac
+  if [ ! -f "$toolchain" ] || [ ! -f "${sysroot_cmd[1]}" ]; then
+    echo "count.sh: $arch needs $toolchain and ${sysroot_cmd[1]}" >&2
+    exit 2
+  fi
+  ensure_packages "${packages[@]}" qemu-user gcc make cmake
+  local out=build-$arch
+  "${sysroot_cmd[@]}" >/dev/null
+  cmake -S . -B "$out/count" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_args[@]}" \
+    "${count_options[@]}" >/dev/null
+  cmake --build "$out/count" --parallel "$jobs" --target vistaloom_count >/dev/null
+  # The plugin runs inside qemu, so it is built for the host, against the API header of its own.
+  gcc -std=c11 -O2 -shared -fPIC -Wall -Wextra -Wpedantic -Werror -o "$out/count/insn_count.so" \
+    bench/count/qemu/insn_count.c
+  local size
+  for size in ${sizes//,/ }; do
+    (
+      "$qemu" -L "$sysroot" -plugin "$out/count/insn_count.so,out=$out/count/$size.counts" \
+        "$out/count/bin/vistaloom_count" --sizes="$size" --frames="$frames" "${photo_args[@]}" \
+        >"$out/count/$size.labels"
+      if [ "$(wc -l <"$out/count/$size.labels")" -ne "$(wc -l <"$out/count/$size.counts")" ]; then
+        echo "count.sh: $arch $size: $(wc -l <"$out/count/$size.counts") counts for" \
+          "$(wc -l <"$out/count/$size.labels") calls" >&2
+        exit 1
+      fi
+      paste -d' ' "$out/count/$size.labels" "$out/count/$size.counts" | sed "s/^/$arch /" \
+        >"$results/$arch-$size.records"
+    ) &
+    pids+=($!)
+  done
+}
+
+for arch in "${arches[@]}"; do
+  if [ "$arch" = host ]; then count_host; else count_cross "$arch"; fi
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+[ $status -eq 0 ] || exit 1
+
+cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)
+echo "Machine: ${cpu:-unknown CPU}; OpenCV $(pkg-config --modversion opencv4 2>/dev/null || echo 4)," \
+  "1 thread; $frames frames per mode and side after one warm-up; $(valgrind --version 2>/dev/null)," \
+  "$(qemu-arm --version 2>/dev/null | head -n 1)"
+echo
+cat "$results"/*.records | awk -f scripts/lib/count_table.awk

@@ -1,0 +1,95 @@
+# Turns the records of scripts/count.sh (ARCH MODE SIZE SCENE SIDE FRAME INSTRUCTIONS, one per
+# counted call) into the Markdown table of instructions per frame: the mean over the counted frames
+# of each side, library against the direct OpenCV sequence per architecture, and each other
+# architecture's library count against x86-64's. The edge view has a second row against the OpenCV
+# calls the library itself makes (Canny in place), which is the floor of its own overhead.
+
+{
+  key = $1 SUBSEP $2 SUBSEP $3 SUBSEP $4 SUBSEP $5
+  sum[key] += $7
+  n[key]++
+  if (!(key in low) || $7 < low[key]) low[key] = $7
+  if (!(key in high) || $7 > high[key]) high[key] = $7
+  if (!($1 in arch_seen)) { arch_seen[$1] = 1; if ($1 != "x86-64") others[++n_others] = $1 }
+  if (!($4 in scene_seen)) { scene_seen[$4] = 1; scenes[++n_scenes] = $4 }
+  if (!($3 in size_seen)) { size_seen[$3] = 1; sizes[++n_sizes] = $3 }
+}
+
+function mean(arch, mode, size, scene, side,   k) {
+  k = arch SUBSEP mode SUBSEP size SUBSEP scene SUBSEP side
+  return (k in n) ? sum[k] / n[k] : ""
+}
+
+function thousands(v,   s, sign, out) {
+  if (v == "") return "—"
+  v = sprintf("%.0f", v)
+  sign = ""
+  if (v ~ /^-/) { sign = "−"; v = substr(v, 2) }
+  out = ""
+  while (length(v) > 3) { out = "," substr(v, length(v) - 2) out; v = substr(v, 1, length(v) - 3) }
+  return sign v out
+}
+
+function signed(v) {
+  if (v == "") return "—"
+  return (v >= 0 ? "+" : "") thousands(v)
+}
+
+function cells(arch, mode, size, scene, floor_side,   d, l) {
+  d = mean(arch, mode, size, scene, floor_side)
+  l = mean(arch, mode, size, scene, "library")
+  if (d == "" || l == "") return " — | — | — | — |"
+  return sprintf(" %s | %s | %s | %.5f |", thousands(d), thousands(l), signed(l - d), l / d)
+}
+
+END {
+  split("edge lines circles", modes, " ")
+  header = "| Mode | Size | Scene |"
+  rule = "|---|---|---|"
+  arches[1] = "x86-64"
+  for (i = 1; i <= n_others; i++) arches[i + 1] = others[i]
+  n_arches = n_others + 1
+  for (a = 1; a <= n_arches; a++) {
+    header = header sprintf(" Direct, %s | Library, %s | Library − direct | Library / direct |",
+                            arches[a], arches[a])
+    rule = rule "---:|---:|---:|---:|"
+  }
+  for (i = 1; i <= n_others; i++) {
+    header = header sprintf(" %s / x86-64 |", others[i])
+    rule = rule "---:|"
+  }
+  print header
+  print rule
+  for (m = 1; m <= 3; m++) {
+    for (s = 1; s <= n_sizes; s++) {
+      for (c = 1; c <= n_scenes; c++) {
+        mode = modes[m]; size = sizes[s]; scene = scenes[c]
+        if (mean("x86-64", mode, size, scene, "library") == "" &&
+            (n_others == 0 || mean(others[1], mode, size, scene, "library") == "")) continue
+        for (f = 1; f <= 2; f++) {
+          floor_side = f == 1 ? "direct" : "same_calls"
+          if (f == 2 && mode != "edge") continue
+          row = sprintf("| %s | %s | %s |", f == 1 ? mode : "edge, vs the same calls", size,
+                        scene)
+          for (a = 1; a <= n_arches; a++) row = row cells(arches[a], mode, size, scene, floor_side)
+          for (i = 1; i <= n_others; i++) {
+            x = mean("x86-64", mode, size, scene, "library")
+            o = mean(others[i], mode, size, scene, "library")
+            row = row (x == "" || o == "" ? " — |" : sprintf(" %.2f |", o / x))
+          }
+          print row
+        }
+      }
+    }
+  }
+  for (a = 1; a <= n_arches; a++) {
+    widest = 0
+    for (k in n) {
+      split(k, part, SUBSEP)
+      if (part[1] == arches[a] && high[k] - low[k] > widest) widest = high[k] - low[k]
+    }
+    spread = spread sprintf("%s%s %s", a > 1 ? ", " : "", arches[a], thousands(widest))
+  }
+  print ""
+  print "Largest difference between two counted frames of one side: " spread " instructions."
+}
