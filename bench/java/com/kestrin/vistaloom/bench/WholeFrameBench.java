@@ -12,7 +12,7 @@ import java.nio.ByteBuffer;
  * same job written with OpenCV's Java bindings ({@link OpenCvJavaCameraPath}), on the same camera
  * buffers, each into an output buffer of its own that is made once.
  *
- * <p>Both first run each mode once and must give the same RGBA bytes, or the comparison is void.
+ * <p>Both first run each mode once and must give the same RGBA bytes, or the run stops there.
  * Then their frames alternate; per round the ratio of the medians, and the median of the rounds'
  * ratios. Per frame it also counts the Java bytes the thread allocated, the native allocations of
  * 64 KiB or more (when the allocation counter is preloaded, see bench-java.sh) and the JNI calls.
@@ -50,7 +50,12 @@ final class WholeFrameBench {
           int mode = m - 1;
           library.run(mode);
           peer.run(mode);
-          boolean same = libraryOut.equals(javaOut);
+          // Timing different work would be worthless: the two must agree on every byte first.
+          if (!libraryOut.equals(javaOut)) {
+            throw new IllegalStateException(
+                "whole frame, " + MODES[m] + " at " + width + "x" + height
+                    + ": the library and OpenCV-Java give different RGBA bytes");
+          }
           for (int i = 0; i < warmup; i++) {
             library.run(mode);
             peer.run(mode);
@@ -80,13 +85,13 @@ final class WholeFrameBench {
           String name = width + "x" + height + "/" + size[2];
           report.say("  %-8s %-14s library %8.3f ms  OpenCV-Java %8.3f ms  ratio %.3f "
                   + "(rounds %.3f to %.3f)  Java bytes/frame %s / %s  large native "
-                  + "allocations/frame %s / %s  JNI calls/frame %d / %d%s",
+                  + "allocations/frame %s / %s  JNI calls/frame %d / %d",
               MODES[m], name, libraryTimes.median() / 1e6, javaTimes.median() / 1e6,
               ratios.median(), ratios.min(), ratios.max(), libraryCost.javaBytes(),
               javaCost.javaBytes(), libraryCost.largeAllocations(), javaCost.largeAllocations(),
-              libraryCost.jniCalls, javaCost.jniCalls, same ? "" : "  OUTPUT DIFFERS");
+              libraryCost.jniCalls, javaCost.jniCalls);
           report.record("frame", MODES[m], name, libraryTimes.median(), javaTimes.median(),
-              same ? "same" : "different", ratios.median(), ratios.min(), ratios.max(),
+              "same", ratios.median(), ratios.min(), ratios.max(),
               libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
               javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
         }
