@@ -44,7 +44,7 @@ common_flags=(--opencv_threads="$opencv_threads" --benchmark_repetitions="$repet
   --benchmark_min_time="$(awk -v t="$min_time" 'BEGIN { print 4 * t }')" \
   --benchmark_out="$results/native-paired.csv" >&2
 
-echo "== Java: JNI call cost, library against OpenCV's Java bindings, throughput" >&2
+echo "== Java: JNI call cost, library against OpenCV's Java bindings, the whole frame, throughput" >&2
 sh "$build_dir/bench-java.sh" --opencv-threads="$opencv_threads" --records="$results/java.tsv" >&2
 
 cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)

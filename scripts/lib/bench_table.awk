@@ -51,6 +51,15 @@ csv && in_csv {
     java_ratio[key] = field[7]
     java_low[key] = field[8]
     java_high[key] = field[9]
+  } else if (field[1] == "frame") {
+    # mode, size/stride, library ns, peer ns, same, ratio, low, high, Java bytes (library, peer),
+    # large native allocations (library, peer), JNI calls (library, peer)
+    key = field[2] SUBSEP field[3]
+    if (!(field[3] in frame_size_seen)) {
+      frame_size_seen[field[3]] = 1
+      frame_sizes[++frame_size_count] = field[3]
+    }
+    for (i = 4; i <= 15; i++) frame[key, i] = field[i]
   } else if (field[1] == "jni") {
     jni[field[2]] = field[3]
   } else if (field[1] == "throughput") {
@@ -140,6 +149,31 @@ END {
   }
 
   print ""
+  print "| Whole frame, rotation 90 | Size / row stride | OpenCV-Java (ms) | Library (ms) | " \
+        "Library / OpenCV-Java (range) | Java bytes per frame, library / peer | " \
+        "Native allocations ≥ 64 KiB per frame, library / peer | JNI calls per frame, " \
+        "library / peer |"
+  print "|---|---|---:|---:|---:|---:|---:|---:|"
+  split("none edge lines circles", frame_modes, " ")
+  for (m = 1; m <= 4; m++) {
+    for (s = 1; s <= frame_size_count; s++) {
+      key = frame_modes[m] SUBSEP frame_sizes[s]
+      if (!((key, 4) in frame)) continue
+      all_frame++
+      if (frame[key, 7] <= 1.00) met_frame++
+      if (frame[key, 10] + 0 == 0 && frame[key, 12] + 0 == 0) zero_frame++
+      printf "| %s | %s | %.3f | %.3f | %.3f (%.3f–%.3f)%s | %s / %s | %s / %s | %s / %s |\n",
+             frame_modes[m], frame_sizes[s], frame[key, 5] / 1e6, frame[key, 4] / 1e6,
+             frame[key, 7], frame[key, 8], frame[key, 9],
+             frame[key, 6] == "same" ? "" : " (outputs differ)", frame[key, 10], frame[key, 11],
+             frame[key, 12], frame[key, 13], frame[key, 14], frame[key, 15]
+    }
+  }
+
+  print ""
+  printf "Whole frame: library / OpenCV-Java ≤ 1.00 in %d of %d; no Java bytes and no large " \
+         "native allocation per frame in %d of %d.\n", met_frame, all_frame, zero_frame,
+         all_frame
   printf "Targets: library / direct ≤ 1.02 in %d of %d; allocations no more than direct in %d " \
          "of %d; library / OpenCV-Java ≤ 1.00 in %d of %d; no-op call %.0f ns (raw) and %.0f ns " \
          "(wrapper) against < 200 ns.\n", met_direct, all_direct, met_allocs, all_direct,

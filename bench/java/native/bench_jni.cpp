@@ -1,8 +1,12 @@
 // Native side of the Java benchmark (class com.kestrin.vistaloom.bench.BenchNative): the empty call
 // that a JNI transition costs at least, the benchmark frame, and snapshots that put a pool frame
-// back to its original pixels between timed calls without allocating.
+// back to its original pixels between timed calls without allocating; and the count of large
+// native allocations, when the allocation counter is preloaded into the VM.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+
+#include <dlfcn.h>
 
 #include <jni.h>
 #include <opencv2/core.hpp>
@@ -106,6 +110,15 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_freeSnapshot
                                                                                  jclass,
                                                                                  jlong handle) {
   guardJni(jenv, [&] { delete handleToPointer<Snapshot>(handle); });
+}
+
+// Blocks of 64 KiB or more allocated so far by the whole process, or -1 when the allocation
+// counter (libvistaloom_alloc_counter.so) was not preloaded.
+JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_largeAllocations(JNIEnv*,
+                                                                                      jclass) {
+  using Count = std::uint64_t (*)();
+  const auto count = reinterpret_cast<Count>(dlsym(RTLD_DEFAULT, "vistaloom_large_allocations"));
+  return count == nullptr ? -1 : static_cast<jlong>(count());
 }
 
 }  // extern "C"

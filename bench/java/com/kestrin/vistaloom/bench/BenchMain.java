@@ -5,8 +5,8 @@ import java.util.List;
 import org.opencv.core.Core;
 
 /**
- * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code throughput} (all
- * three when none is named); {@code --quick} for a run of a few calls that only shows everything
+ * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code frame}, {@code
+ * throughput} (all four when none is named); {@code --quick} for a run of a few calls that only shows everything
  * still works; {@code --opencv-threads=N} for OpenCV's worker threads (default 1, 0 keeps OpenCV's
  * own choice); {@code --records=FILE} to write the results as tab-separated records.
  */
@@ -25,7 +25,7 @@ public final class BenchMain {
         opencvThreads = Integer.parseInt(arg.substring("--opencv-threads=".length()));
       } else if (arg.startsWith("--records=")) {
         records = arg.substring("--records=".length());
-      } else if (arg.equals("jni") || arg.equals("peer") || arg.equals("throughput")) {
+      } else if (List.of("jni", "peer", "frame", "throughput").contains(arg)) {
         parts.add(arg);
       } else {
         System.err.println("unknown argument: " + arg);
@@ -33,7 +33,7 @@ public final class BenchMain {
       }
     }
     if (parts.isEmpty()) {
-      parts = List.of("jni", "peer", "throughput");
+      parts = List.of("jni", "peer", "frame", "throughput");
     }
 
     // OpenCV's Java bindings and the library share one libopencv_core in this process, so the
@@ -49,6 +49,9 @@ public final class BenchMain {
         quick ? ", quick run: the figures mean nothing" : "");
 
     int[][] peerSizes = quick ? new int[][] {{640, 480}} : new int[][] {{640, 480}, {1280, 720}};
+    // Camera frames with the row strides a device pads these widths to.
+    int[][] cameraSizes =
+        quick ? new int[][] {{640, 480, 704}} : new int[][] {{640, 480, 704}, {1280, 720, 1344}};
     for (String part : parts) {
       switch (part) {
         case "jni":
@@ -56,6 +59,9 @@ public final class BenchMain {
           break;
         case "peer":
           PeerBench.run(quick, peerSizes, report);
+          break;
+        case "frame":
+          WholeFrameBench.run(quick, cameraSizes, report);
           break;
         default:
           ThroughputBench.run(

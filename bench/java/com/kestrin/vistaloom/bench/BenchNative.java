@@ -31,4 +31,10 @@ final class BenchNative {
   static native long[] viewHeaders(long snapshot);
 
   static native void freeSnapshot(long snapshot);
+
+  /**
+   * Native blocks of 64 KiB or more allocated by the whole process so far, or -1 when the
+   * allocation counter is not preloaded (bench-java.sh preloads it).
+   */
+  static native long largeAllocations();
 }

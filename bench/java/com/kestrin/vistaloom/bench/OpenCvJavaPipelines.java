@@ -11,6 +11,9 @@ import org.opencv.imgproc.Imgproc;
  * already holds in two {@link Mat}s: the same calls with the same arguments as the library makes.
  * It is written to be fast, the way a careful author would write it: the intermediate images, the
  * detector results and the points and colours are allocated once and reused for every frame.
+ *
+ * <p>{@link #nativeCalls} counts the calls into OpenCV's native library (each binding method, a
+ * {@code Mat}'s {@code rows()} and {@code get} among them, is one JNI call).
  */
 final class OpenCvJavaPipelines {
   private static final Scalar SHADOW = new Scalar(0, 0, 0, 0);
@@ -29,6 +32,7 @@ final class OpenCvJavaPipelines {
   private final Point pt2 = new Point();
   private int[] segments = new int[0];
   private float[] found = new float[0];
+  int nativeCalls;
 
   void run(int featureType, Mat grey, Mat colour) {
     switch (featureType) {
@@ -47,9 +51,16 @@ final class OpenCvJavaPipelines {
   }
 
   void edgeView(Mat grey, Mat colour) {
+    edgeColour(grey, colour);
+    edges.copyTo(grey);
+    nativeCalls++;
+  }
+
+  /** The edge view's colour image only, for callers that show nothing but the colour image. */
+  void edgeColour(Mat grey, Mat colour) {
     Imgproc.Canny(grey, edges, 10, 100, 3, false);
     Imgproc.cvtColor(edges, colour, Imgproc.COLOR_GRAY2BGR, 0);
-    edges.copyTo(grey);
+    nativeCalls += 2;
   }
 
   void lineOverlay(Mat grey, Mat colour) {
@@ -57,6 +68,7 @@ final class OpenCvJavaPipelines {
     Imgproc.Canny(small, smallEdges, 20, 200, 3, false);
     Imgproc.HoughLinesP(smallEdges, lines, 1, Math.PI / 180, 80, 30, 10);
     int count = lines.rows();
+    nativeCalls += 3;
     if (count == 0) {
       return;
     }
@@ -64,6 +76,7 @@ final class OpenCvJavaPipelines {
       segments = new int[count * 4];
     }
     lines.get(0, 0, segments);
+    nativeCalls += 1 + 2 * count;
     for (int n = 0; n < count; n++) {
       int x1 = segments[4 * n] * RESIZE_FACTOR;
       int y1 = segments[4 * n + 1] * RESIZE_FACTOR;
@@ -85,6 +98,8 @@ final class OpenCvJavaPipelines {
         small.cols() / 25, small.cols() / 6);
     // HoughCircles returns one row of (x, y, r) triples.
     int count = (int) circles.total();
+    // GaussianBlur, three Mat dimensions, HoughCircles and total().
+    nativeCalls += 6;
     if (count == 0) {
       return;
     }
@@ -92,6 +107,7 @@ final class OpenCvJavaPipelines {
       found = new float[count * 3];
     }
     circles.get(0, 0, found);
+    nativeCalls += 1 + 4 * count;
     for (int n = 0; n < count; n++) {
       int cx = (int) Math.rint(found[3 * n] * RESIZE_FACTOR);
       int cy = (int) Math.rint(found[3 * n + 1] * RESIZE_FACTOR);
@@ -114,5 +130,6 @@ final class OpenCvJavaPipelines {
     smallSize.width = grey.cols() / 2;
     smallSize.height = grey.rows() / 2;
     Imgproc.resize(grey, small, smallSize, 0, 0, Imgproc.INTER_LINEAR);
+    nativeCalls += 3;
   }
 }

@@ -4,9 +4,11 @@ import java.awt.color.ColorSpace;
 import java.awt.image.BufferedImage;
 import java.awt.image.ColorModel;
 import java.awt.image.DataBufferByte;
+import java.nio.ByteBuffer;
 
 /**
- * Conversions between pictures and the byte layouts the pool takes and gives: NV21 in, BGR out.
+ * Conversions between pictures and the byte layouts the pool takes and gives: NV21 in, BGR or
+ * RGBA out.
  *
  * <p>The pool decodes NV21 with OpenCV's BT.601 studio-range formula (Y in 16..235, chroma in
  * 16..240 around 128), so frames are encoded with the same matrix; a picture then comes back from
@@ -59,6 +61,21 @@ final class Frames {
       }
     }
     return nv21;
+  }
+
+  /** A picture of RGBA bytes as the pool's readRgba writes them, rows rowStride bytes apart. */
+  static BufferedImage fromRgba(ByteBuffer rgba, int width, int height, int rowStride) {
+    BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+    for (int y = 0; y < height; y++) {
+      for (int x = 0; x < width; x++) {
+        int at = y * rowStride + 4 * x;
+        int r = rgba.get(at) & 0xff;
+        int g = rgba.get(at + 1) & 0xff;
+        int b = rgba.get(at + 2) & 0xff;
+        image.setRGB(x, y, r << 16 | g << 8 | b);
+      }
+    }
+    return image;
   }
 
   /** A picture over BGR bytes as the pool's colour image holds them. */

@@ -18,13 +18,16 @@ final class Options {
   final Path outDir;
   final List<Mode> modes;
   final int repeat;
+  final int rotate;
   final List<String> images;
   final boolean help;
 
-  private Options(Path outDir, List<Mode> modes, int repeat, List<String> images, boolean help) {
+  private Options(
+      Path outDir, List<Mode> modes, int repeat, int rotate, List<String> images, boolean help) {
     this.outDir = outDir;
     this.modes = modes;
     this.repeat = repeat;
+    this.rotate = rotate;
     this.images = images;
     this.help = help;
   }
@@ -33,6 +36,7 @@ final class Options {
     Path outDir = Paths.get("out");
     List<Mode> modes = List.of(Mode.values());
     int repeat = DEFAULT_REPEAT;
+    int rotate = 0;
     List<String> images = new ArrayList<>();
     boolean onlyImages = false;
     for (int i = 0; i < args.length; i++) {
@@ -54,10 +58,11 @@ final class Options {
           break;
         case "-h":
         case "--help":
-          return new Options(outDir, modes, repeat, images, true);
+          return new Options(outDir, modes, repeat, rotate, images, true);
         case "--out":
         case "--modes":
         case "--repeat":
+        case "--rotate":
           if (value == null) {
             if (i + 1 == args.length) {
               throw new UsageException(name + " needs a value");
@@ -71,6 +76,8 @@ final class Options {
             outDir = Paths.get(value);
           } else if (name.equals("--modes")) {
             modes = parseModes(value);
+          } else if (name.equals("--rotate")) {
+            rotate = parseRotate(value);
           } else {
             repeat = parseRepeat(value);
           }
@@ -79,7 +86,7 @@ final class Options {
           throw new UsageException("unknown option '" + arg + "'");
       }
     }
-    return new Options(outDir, modes, repeat, images, false);
+    return new Options(outDir, modes, repeat, rotate, images, false);
   }
 
   /** The help text, shared with scripts/demo.sh so that both show the same. */
@@ -106,6 +113,18 @@ final class Options {
     }
     // Always in pipeline order, whatever order the list gave.
     return List.copyOf(chosen);
+  }
+
+  private static int parseRotate(String value) throws UsageException {
+    switch (value) {
+      case "0":
+      case "90":
+      case "180":
+      case "270":
+        return Integer.parseInt(value);
+      default:
+        throw new UsageException("--rotate needs 0, 90, 180 or 270, got '" + value + "'");
+    }
   }
 
   private static int parseRepeat(String value) throws UsageException {

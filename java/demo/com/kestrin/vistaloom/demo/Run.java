@@ -12,7 +12,10 @@ import java.util.List;
 import java.util.Locale;
 import javax.imageio.ImageIO;
 
-/** Takes one picture after another through the pool and the processor, as a camera app would. */
+/**
+ * Takes one picture after another through the pool and the processor as a camera app does: camera
+ * planes in, processing in place, RGBA out, turned upright for the screen.
+ */
 final class Run {
   /** The frame as the camera delivered it; each mode works on its own copy under another index. */
   private static final int INPUT_INDEX = 0;
@@ -49,30 +52,35 @@ final class Run {
           picture.label + ": too small (" + size(decoded.getWidth(), decoded.getHeight()) + ")");
       return problems;
     }
-    byte[] nv21 = Frames.toNV21(decoded);
+    CameraFrame camera =
+        new CameraFrame(Frames.toNV21(decoded), width, height, CameraFrame.paddedStride(width));
+    Screen screen = new Screen(width, height, options.rotate);
 
     List<Overview.Panel> panels = new ArrayList<>();
     List<String> rows = new ArrayList<>();
     List<String> written = new ArrayList<>();
     try {
-      pool.addNV21Frame(INPUT_INDEX, nv21, width, height);
-      BufferedImage input = Frames.fromBgr(pool.readColour(INPUT_INDEX), width, height);
-      panels.add(new Overview.Panel(input, "input  " + size(width, height)));
+      camera.addTo(pool, INPUT_INDEX);
+      panels.add(
+          new Overview.Panel(screen.show(pool, INPUT_INDEX), "input  " + size(width, height)));
       for (Mode mode : options.modes) {
         int index = INPUT_INDEX + 1 + mode.ordinal();
         try {
-          double millis = medianMillis(mode, index, nv21, width, height);
-          BufferedImage result = Frames.fromBgr(pool.readColour(index), width, height);
+          Timing timing = time(mode, index, camera, screen);
+          BufferedImage result = screen.picture();
           written.add(write(result, picture.name + "-" + mode.key()));
-          panels.add(new Overview.Panel(result, mode.caption() + "  " + format(millis) + " ms"));
+          panels.add(
+              new Overview.Panel(
+                  result, mode.caption() + "  " + format(timing.processMillis) + " ms"));
           rows.add(
               String.format(
                   Locale.ROOT,
-                  "  %-8s %11s %10s %9.1f",
+                  "  %-8s %11s %10s %9.1f %10s",
                   mode.key(),
                   size(width, height),
-                  format(millis),
-                  1000 / millis));
+                  format(timing.processMillis),
+                  1000 / timing.processMillis,
+                  format(timing.frameMillis)));
         } catch (DemoException e) {
           problems.add(e.getMessage());
         } catch (RuntimeException e) {
@@ -101,7 +109,8 @@ final class Run {
             : ", cropped from " + size(decoded.getWidth(), decoded.getHeight());
     out.printf("%s (%s%s)%n", picture.label, size(width, height), cropped);
     if (!rows.isEmpty()) {
-      out.printf("  %-8s %11s %10s %9s%n", "mode", "frame", "median ms", "fps");
+      out.printf(
+          "  %-8s %11s %10s %9s %10s%n", "mode", "frame", "median ms", "fps", "frame ms");
       rows.forEach(out::println);
     }
     if (!written.isEmpty()) {
@@ -110,19 +119,39 @@ final class Run {
     return problems;
   }
 
-  /**
-   * Processes a fresh copy of the frame {@code repeat} times and returns the median time of the
-   * processing call alone; the copy made before each call is not timed.
-   */
-  private double medianMillis(Mode mode, int index, byte[] nv21, int width, int height) {
-    int featureType = mode.featureType();
-    long[] nanos = new long[options.repeat];
-    for (int i = 0; i < nanos.length; i++) {
-      pool.addNV21Frame(index, nv21, width, height);
-      long start = System.nanoTime();
-      processor.processImage(index, pool, featureType);
-      nanos[i] = System.nanoTime() - start;
+  /** Median times of one mode: the processing call alone, and the whole frame around it. */
+  private static final class Timing {
+    final double processMillis;
+    final double frameMillis;
+
+    Timing(double processMillis, double frameMillis) {
+      this.processMillis = processMillis;
+      this.frameMillis = frameMillis;
     }
+  }
+
+  /**
+   * Takes the camera frame through the pool {@code repeat} times as an app does per frame: planes
+   * in, processing, RGBA out to the screen buffer. Returns the median time of the processing call
+   * and of the whole frame.
+   */
+  private Timing time(Mode mode, int index, CameraFrame camera, Screen screen) {
+    int featureType = mode.featureType();
+    long[] process = new long[options.repeat];
+    long[] frame = new long[options.repeat];
+    for (int i = 0; i < options.repeat; i++) {
+      long start = System.nanoTime();
+      camera.addTo(pool, index);
+      long processStart = System.nanoTime();
+      processor.processImage(index, pool, featureType);
+      process[i] = System.nanoTime() - processStart;
+      screen.read(pool, index);
+      frame[i] = System.nanoTime() - start;
+    }
+    return new Timing(medianMillis(process), medianMillis(frame));
+  }
+
+  private static double medianMillis(long[] nanos) {
     Arrays.sort(nanos);
     int middle = nanos.length / 2;
     double median =

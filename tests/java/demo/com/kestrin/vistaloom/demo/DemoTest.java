@@ -112,8 +112,42 @@ class DemoTest {
     BufferedImage overview = written("shapes-overview.png");
     assertTrue(overview.getWidth() >= 4 * 320 && overview.getHeight() >= 240);
     for (String mode : List.of("canny", "lines", "circles")) {
-      String row = "(?s).*\\n  " + mode + " +320x240 +[0-9.]+ +[0-9.]+\\n.*";
+      String row = "(?s).*\\n  " + mode + " +320x240 +[0-9.]+ +[0-9.]+ +[0-9.]+\\n.*";
       assertTrue(run.out.matches(row), run.out);
+    }
+  }
+
+  @Test
+  void rotationTurnsEveryPictureClockwise() throws IOException {
+    Path turned = dir.resolve("turned");
+    for (String degrees : List.of("0", "90", "180", "270")) {
+      Path folder = turned.resolve(degrees);
+      Outcome run =
+          run("--out", folder.toString(), "--repeat", "1", "--rotate", degrees, shapes.toString());
+      assertEquals(0, run.status, run.err);
+    }
+    for (String name : List.of("shapes-canny.png", "shapes-lines.png", "shapes-circles.png")) {
+      BufferedImage upright = ImageIO.read(turned.resolve("0").resolve(name).toFile());
+      for (int degrees : new int[] {90, 180, 270}) {
+        BufferedImage image =
+            ImageIO.read(turned.resolve(Integer.toString(degrees)).resolve(name).toFile());
+        boolean sideways = degrees != 180;
+        assertEquals(sideways ? upright.getHeight() : upright.getWidth(), image.getWidth());
+        assertEquals(sideways ? upright.getWidth() : upright.getHeight(), image.getHeight());
+        int w = upright.getWidth();
+        int h = upright.getHeight();
+        for (int y = 0; y < h; y++) {
+          for (int x = 0; x < w; x++) {
+            // Clockwise: the source's left column becomes the top row, read bottom to top.
+            int tx = degrees == 90 ? h - 1 - y : degrees == 180 ? w - 1 - x : y;
+            int ty = degrees == 90 ? x : degrees == 180 ? h - 1 - y : w - 1 - x;
+            assertEquals(
+                upright.getRGB(x, y),
+                image.getRGB(tx, ty),
+                name + " turned " + degrees + " at " + x + "," + y);
+          }
+        }
+      }
     }
   }
 
@@ -198,6 +232,7 @@ class DemoTest {
         Arguments.of(2, "unknown mode 'edges'", List.of("--modes", "canny,edges", "{shapes}")),
         Arguments.of(2, "unknown option '--colour'", List.of("--colour", "{shapes}")),
         Arguments.of(2, "--repeat needs a whole number", List.of("--repeat", "0", "{shapes}")),
+        Arguments.of(2, "--rotate needs 0, 90, 180 or 270", List.of("--rotate", "45", "{shapes}")),
         Arguments.of(2, "--out needs a value", List.of("{shapes}", "--out")),
         Arguments.of(
             2,

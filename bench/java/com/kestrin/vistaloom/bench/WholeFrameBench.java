@@ -1,0 +1,180 @@
+package com.kestrin.vistaloom.bench;
+
+import com.kestrin.vistaloom.ImagePool;
+import com.kestrin.vistaloom.Processor;
+import com.kestrin.vistaloom.demo.CameraFrame;
+import java.lang.management.ManagementFactory;
+import java.nio.ByteBuffer;
+
+/**
+ * The whole frame as a camera app runs it, 30 times a second: camera planes in, one pipeline,
+ * RGBA rotated for a Bitmap out. The library (addYuv420Frame, processImage, readRgba) against the
+ * same job written with OpenCV's Java bindings ({@link OpenCvJavaCameraPath}), on the same camera
+ * buffers, each into an output buffer of its own that is made once.
+ *
+ * <p>Both first run each mode once and must give the same RGBA bytes, or the run stops there.
+ * Then their frames alternate; per round the ratio of the medians, and the median of the rounds'
+ * ratios. Per frame it also counts the Java bytes the thread allocated, the native allocations of
+ * 64 KiB or more (when the allocation counter is preloaded, see bench-java.sh) and the JNI calls.
+ */
+final class WholeFrameBench {
+  static final String[] MODES = {"none", "edge", "lines", "circles"};
+  private static final int INDEX = 0;
+  private static final int DEGREES = 90;
+
+  private WholeFrameBench() {}
+
+  /** Each size is {width, height, row stride}. */
+  static void run(boolean quick, int[][] sizes, Report report) {
+    int warmup = quick ? 1 : 60;
+    int rounds = quick ? 1 : 7;
+    long roundNanos = quick ? 0 : 700_000_000L;
+    int minPairs = quick ? 2 : 15;
+    int counted = quick ? 3 : 30;
+    report.say("Whole frame, camera planes to rotated RGBA, library vs OpenCV's Java bindings "
+            + "(rotation %d, chroma interleaved in NV21 order; medians of alternate frames, "
+            + "the ratio is the median of %d rounds' ratios):",
+        DEGREES, rounds);
+    for (int[] size : sizes) {
+      int width = size[0];
+      int height = size[1];
+      CameraFrame camera =
+          new CameraFrame(BenchNative.sceneNV21(width, height), width, height, size[2]);
+      int outStride = 4 * height;
+      ByteBuffer libraryOut = ByteBuffer.allocateDirect(outStride * width);
+      ByteBuffer javaOut = ByteBuffer.allocateDirect(outStride * width);
+      try (Processor processor = new Processor(); ImagePool pool = new ImagePool()) {
+        Library library = new Library(processor, pool, camera, libraryOut, outStride);
+        OpenCvJavaCameraPath peer = new OpenCvJavaCameraPath(camera, javaOut, outStride, DEGREES);
+        for (int m = 0; m < MODES.length; m++) {
+          int mode = m - 1;
+          library.run(mode);
+          peer.run(mode);
+          // Timing different work would be worthless: the two must agree on every byte first.
+          if (!libraryOut.equals(javaOut)) {
+            throw new IllegalStateException(
+                "whole frame, " + MODES[m] + " at " + width + "x" + height
+                    + ": the library and OpenCV-Java give different RGBA bytes");
+          }
+          for (int i = 0; i < warmup; i++) {
+            library.run(mode);
+            peer.run(mode);
+          }
+          Cost libraryCost = Cost.of(counted, () -> library.run(mode));
+          Cost javaCost = Cost.of(counted, () -> peer.run(mode));
+          Samples libraryTimes = new Samples();
+          Samples javaTimes = new Samples();
+          Samples ratios = new Samples();
+          for (int round = 0; round < rounds; round++) {
+            Samples roundLibrary = new Samples();
+            Samples roundJava = new Samples();
+            long roundEnd = System.nanoTime() + roundNanos;
+            for (int i = 0; i < minPairs || System.nanoTime() < roundEnd; i++) {
+              if ((i & 1) == 0) {
+                roundLibrary.add(time(() -> library.run(mode)));
+                roundJava.add(time(() -> peer.run(mode)));
+              } else {
+                roundJava.add(time(() -> peer.run(mode)));
+                roundLibrary.add(time(() -> library.run(mode)));
+              }
+            }
+            ratios.add(roundLibrary.median() / roundJava.median());
+            libraryTimes.addAll(roundLibrary);
+            javaTimes.addAll(roundJava);
+          }
+          String name = width + "x" + height + "/" + size[2];
+          report.say("  %-8s %-14s library %8.3f ms  OpenCV-Java %8.3f ms  ratio %.3f "
+                  + "(rounds %.3f to %.3f)  Java bytes/frame %s / %s  large native "
+                  + "allocations/frame %s / %s  JNI calls/frame %d / %d",
+              MODES[m], name, libraryTimes.median() / 1e6, javaTimes.median() / 1e6,
+              ratios.median(), ratios.min(), ratios.max(), libraryCost.javaBytes(),
+              javaCost.javaBytes(), libraryCost.largeAllocations(), javaCost.largeAllocations(),
+              libraryCost.jniCalls, javaCost.jniCalls);
+          report.record("frame", MODES[m], name, libraryTimes.median(), javaTimes.median(),
+              "same", ratios.median(), ratios.min(), ratios.max(),
+              libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
+              javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
+        }
+        peer.release();
+      }
+    }
+  }
+
+  private static long time(Runnable frame) {
+    long start = System.nanoTime();
+    frame.run();
+    return System.nanoTime() - start;
+  }
+
+  /** The library's side: three calls per frame into buffers made once. */
+  private static final class Library {
+    private final Processor processor;
+    private final ImagePool pool;
+    private final CameraFrame camera;
+    private final ByteBuffer out;
+    private final int outStride;
+
+    Library(Processor processor, ImagePool pool, CameraFrame camera, ByteBuffer out,
+        int outStride) {
+      this.processor = processor;
+      this.pool = pool;
+      this.camera = camera;
+      this.out = out;
+      this.outStride = outStride;
+    }
+
+    int run(int featureType) {
+      camera.addTo(pool, INDEX);
+      int calls = 2;
+      if (featureType >= 0) {
+        processor.processImage(INDEX, pool, featureType);
+        calls++;
+      }
+      pool.readRgba(INDEX, out, outStride, DEGREES);
+      return calls;
+    }
+  }
+
+  /** What one side allocates and calls per frame, over a run of frames after warm-up. */
+  private static final class Cost {
+    final double javaBytesPerFrame;
+    final double largePerFrame;
+    final int jniCalls;
+
+    private Cost(double javaBytesPerFrame, double largePerFrame, int jniCalls) {
+      this.javaBytesPerFrame = javaBytesPerFrame;
+      this.largePerFrame = largePerFrame;
+      this.jniCalls = jniCalls;
+    }
+
+    interface Frame {
+      int run();
+    }
+
+    static Cost of(int frames, Frame frame) {
+      com.sun.management.ThreadMXBean threads =
+          (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
+      long thread = Thread.currentThread().getId();
+      long large = BenchNative.largeAllocations();
+      long bytes = threads.getThreadAllocatedBytes(thread);
+      int calls = 0;
+      for (int i = 0; i < frames; i++) {
+        calls = frame.run();
+      }
+      long javaBytes = threads.getThreadAllocatedBytes(thread) - bytes;
+      long largeCount = BenchNative.largeAllocations() - large;
+      return new Cost((double) javaBytes / frames,
+          large < 0 ? Double.NaN : (double) largeCount / frames, calls);
+    }
+
+    String javaBytes() {
+      return String.format(java.util.Locale.ROOT, "%.0f", javaBytesPerFrame);
+    }
+
+    String largeAllocations() {
+      return Double.isNaN(largePerFrame) ? "n/a"
+                                         : String.format(java.util.Locale.ROOT, "%.2f",
+                                             largePerFrame);
+    }
+  }
+}
