@@ -8,7 +8,7 @@
 #                 paired benchmarks, which alternate both variants and need more calls)
 #   OPENCV_THREADS  OpenCV's worker threads in both benchmarks (default: 1; 0 = OpenCV's choice)
 #   COUNT_ARCHES  architectures whose instructions per frame scripts/count.sh counts afterwards
-#                 (default: host armhf; empty: none); SIZES, FRAMES and PHOTO pass through to it
+#                 (default: host armhf arm64; empty: none); SIZES, FRAMES and PHOTO pass through
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib/packages.sh
@@ -56,9 +56,9 @@ echo
 awk -f scripts/lib/bench_table.awk "$results/native-variants.csv" "$results/native-paired.csv" \
   "$results/java.tsv"
 
-if [ -n "${COUNT_ARCHES-host armhf}" ]; then
+if [ -n "${COUNT_ARCHES-host armhf arm64}" ]; then
   echo
   echo "== Instructions per frame" >&2
   # shellcheck disable=SC2086  # a list of words
-  scripts/count.sh ${COUNT_ARCHES-host armhf}
+  scripts/count.sh ${COUNT_ARCHES-host armhf arm64}
 fi

@@ -4,7 +4,7 @@
 # the host with callgrind, on ARM under qemu user-mode emulation with the project's counting plugin
 # (bench/count/qemu). OpenCV runs on one thread.
 #
-# Usage: scripts/count.sh [ARCH...]     ARCH: host, armhf, arm64 (default: host armhf)
+# Usage: scripts/count.sh [ARCH...]     ARCH: host, armhf, arm64 (default: all three)
 #   SIZES   frame sizes (default: 640x480,1280x720)
 #   FRAMES  counted frames per mode and side, after one warm-up (default: 10)
 #   PHOTO   a photograph (JPEG or binary PPM) counted as a second scene, scaled to each size
@@ -16,7 +16,7 @@ cd "$repo"
 source scripts/lib/packages.sh
 
 arches=("$@")
-[ ${#arches[@]} -eq 0 ] && arches=(host armhf)
+[ ${#arches[@]} -eq 0 ] && arches=(host armhf arm64)
 sizes=${SIZES:-640x480,1280x720}
 frames=${FRAMES:-10}
 results=build-count/counts
