@@ -7,12 +7,20 @@ import java.util.NoSuchElementException;
  * A native pool of camera frames, each kept as an 8-bit grey image and an 8-bit BGR colour image
  * that a {@link Processor} reads and writes in place.
  *
- * <p>Frames may be added, read and removed from any thread. Close the pool when done; any use
- * after close throws {@link IllegalStateException}.
+ * <p>Frames may be added, read, processed and removed from any thread. Calls on the same frame
+ * (same index) never overlap: each waits for the one in progress, so a frame is always seen whole,
+ * as it was before or after another call. Calls on different frames run in parallel.
+ *
+ * <p>Close the pool when done; any use after close throws {@link IllegalStateException}. A pool
+ * that becomes unreachable without being closed is freed some time after the collector finds it.
  */
 public final class ImagePool implements AutoCloseable {
+  // Every method that names a frame has one shape: the frame's monitor, then the handle (see
+  // FrameLocks for the order and for why the monitor also keeps this pool reachable).
+  private final FrameLocks frames = new FrameLocks(this);
   private final NativeHandle handle =
-      new NativeHandle("ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
+      new NativeHandle(
+          this, "ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
 
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
@@ -23,11 +31,13 @@ public final class ImagePool implements AutoCloseable {
    *     holds exactly {@code width * height * 3 / 2} bytes
    */
   public void addNV21Frame(int index, byte[] nv21, int width, int height) {
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addNV21(pool, index, nv21, width, height);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addNV21(pool, index, nv21, width, height);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -39,30 +49,36 @@ public final class ImagePool implements AutoCloseable {
    *     exactly {@code width * height * 3} bytes
    */
   public void addBgrFrame(int index, byte[] bgr, int width, int height) {
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addBGR(pool, index, bgr, width, height);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addBGR(pool, index, bgr, width, height);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   public void removeFrame(int index) {
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.removeFrame(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.removeFrame(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   /** The number of frames held. */
   public int size() {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.getCount(pool);
-    } finally {
-      handle.release();
+    synchronized (frames.pool()) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.getCount(pool);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -82,21 +98,25 @@ public final class ImagePool implements AutoCloseable {
 
   /** A copy of the frame's grey image, one byte per pixel, or null if there is no such frame. */
   public byte[] readGrey(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readGrey(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readGrey(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   /** A copy of the frame's colour image, three bytes per pixel in BGR order, or null. */
   public byte[] readColour(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readColour(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readColour(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -110,6 +130,14 @@ public final class ImagePool implements AutoCloseable {
     handle.close();
   }
 
+  /**
+   * The monitor a caller from this package holds, around acquireHandle and releaseHandle, while it
+   * works on frame {@code index}.
+   */
+  Object frameLock(int index) {
+    return frames.of(index);
+  }
+
   /** Locks the pool open for one native call and returns its handle; pair with releaseHandle. */
   long acquireHandle() {
     return handle.acquire();
@@ -120,11 +148,13 @@ public final class ImagePool implements AutoCloseable {
   }
 
   private int[] frameSize(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.frameSize(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.frameSize(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
