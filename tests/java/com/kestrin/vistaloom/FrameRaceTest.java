@@ -22,13 +22,16 @@ import org.junit.jupiter.params.provider.ValueSource;
  * sees must be one whole frame, before or after processing, never a mix of two frames or a frame
  * half written. The expected images are computed with OpenCV directly.
  *
- * <p>The number of tries is sized from the rate at which the fault showed when calls on one frame
- * could overlap (see the constants); a run this long then showed it every time.
+ * <p>The numbers of tries are sized from how often the fault showed while calls on one frame could
+ * still overlap, on a 15-core x86 machine: a mixed colour image in about 1 of 500 replace tries and
+ * a torn image in about 1 of 16 read tries, the first of them after at most a few thousand and a
+ * few hundred tries. At the counts below every such run failed; the system property {@code
+ * vistaloom.race.tries} overrides both.
  */
 @Timeout(value = 240, unit = TimeUnit.SECONDS)
 class FrameRaceTest {
-  private static final int REPLACE_TRIES = Integer.getInteger("vistaloom.race.tries", 20_000);
-  private static final int READ_TRIES = Integer.getInteger("vistaloom.race.tries", 20_000);
+  private static final int REPLACE_TRIES = Integer.getInteger("vistaloom.race.tries", 5_000);
+  private static final int READ_TRIES = Integer.getInteger("vistaloom.race.tries", 2_000);
   private static final int WIDTH = 160;
   private static final int HEIGHT = 120;
   private static final int INDEX = 0;
