@@ -1,5 +1,6 @@
 package com.kestrin.vistaloom;
 
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 
@@ -154,6 +155,38 @@ class FrameRaceTest {
                     : "torn colour image";
               });
       assertEquals(List.of(), faults);
+    }
+  }
+
+  /**
+   * While a call holds frame 0 (here the test itself holds what such a call holds), a call on
+   * frame 1 runs to the end, and a read of frame 0 waits until frame 0 is let go.
+   */
+  @Test
+  void aCallWaitsOnlyForCallsOnItsOwnFrame() throws Exception {
+    Frame a = first(WIDTH, HEIGHT);
+    try (ImagePool pool = new ImagePool();
+        Processor processor = new Processor()) {
+      a.addTo(pool);
+      pool.addNV21Frame(INDEX + 1, a.nv21, WIDTH, HEIGHT);
+      byte[][] read = new byte[1][];
+      Thread sameFrame = new Thread(() -> read[0] = pool.readColour(INDEX));
+      synchronized (pool.frameLock(INDEX)) {
+        Thread otherFrame =
+            new Thread(() -> processor.processImage(INDEX + 1, pool, Processor.DETECT_CANNY));
+        otherFrame.start();
+        otherFrame.join(TimeUnit.SECONDS.toMillis(60));
+        assertFalse(otherFrame.isAlive(), "a call on frame 1 waited for frame 0");
+
+        sameFrame.start();
+        while (sameFrame.getState() != Thread.State.BLOCKED && sameFrame.isAlive()) {
+          Thread.onSpinWait();
+        }
+        assertEquals(Thread.State.BLOCKED, sameFrame.getState(), "the read did not wait");
+      }
+      sameFrame.join();
+      assertArrayEquals(a.bgr, read[0]);
+      assertArrayEquals(a.edgesBgr, pool.readColour(INDEX + 1));
     }
   }
 
