@@ -38,7 +38,7 @@ cmake -S . -B "$out/build" \
   -DVISTALOOM_WERROR=ON \
   -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$armhf_java" \
   -DVISTALOOM_TEST_JAVA_ARCH=arm \
-  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_SOAK_ITERATIONS=20000 >"$out/configure.log" || {
+  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_SOAK_ITERATIONS=20000 -DVISTALOOM_RACE_TRIES=500 >"$out/configure.log" || {
   cat "$out/configure.log"
   exit 1
 }

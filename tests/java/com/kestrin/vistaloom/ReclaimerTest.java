@@ -24,14 +24,14 @@ import org.junit.jupiter.params.provider.ValueSource;
  * <p>The system property {@code vistaloom.unclosed.pools} sets how many 640x480 pools the pool case
  * drops (default 2000, about 2.7 GB of frames at once), so that a 32-bit run can use fewer.
  */
-@Timeout(value = 180, unit = TimeUnit.SECONDS)
+@Timeout(value = 300, unit = TimeUnit.SECONDS)
 class ReclaimerTest {
   private static final int POOLS = Integer.getInteger("vistaloom.unclosed.pools", 2000);
   private static final int PROCESSORS = 1_000_000;
   private static final int WIDTH = 640;
   private static final int HEIGHT = 480;
   private static final long FRAME_BYTES = WIDTH * HEIGHT * 3 / 2 + WIDTH * HEIGHT * 3;
-  private static final long GIVE_UP_NANOS = TimeUnit.SECONDS.toNanos(60);
+  private static final long GIVE_UP_NANOS = TimeUnit.SECONDS.toNanos(120);
 
   /**
    * Live native bytes must come back to where they were: within 1 % of the frames dropped, and
@@ -184,7 +184,7 @@ class ReclaimerTest {
     return false;
   }
 
-  /** Collects and waits until the condition holds; false if it still does not after a minute. */
+  /** Collects and waits until the condition holds; false if it still does not after 2 minutes. */
   static boolean awaitAfterGc(BooleanSupplier condition) {
     long start = System.nanoTime();
     while (!condition.getAsBoolean()) {

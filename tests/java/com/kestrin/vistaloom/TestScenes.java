@@ -50,7 +50,7 @@ final class TestScenes {
     return barsAndDiscs(width, height, bars, discs, seed);
   }
 
-  /** A mid-grey Y plane with bright bars (x1, y1, x2, y2, 5 pixels wide) only; chroma is random. */
+  /** A mid-grey Y plane with bright bars (x1, y1, x2, y2, 5 pixels wide); chroma is random. */
   static byte[] barsNV21(int width, int height, int[][] bars, long seed) {
     return barsAndDiscs(width, height, bars, new int[0][], seed);
   }
