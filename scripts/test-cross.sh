@@ -8,7 +8,9 @@
 #   ARCH  armhf (32-bit, as on armeabi-v7a devices) or arm64 (64-bit, as on arm64-v8a devices)
 # Installs only host packages (the cross compiler and qemu) and never adds an architecture to the
 # host's dpkg. Everything else lives in build-ARCH/, which is reused on the next run.
-# VISTALOOM_SOAK_ITERATIONS shortens the Java soak, whose full length is slow under emulation.
+# The Java tests that run long are shortened, because emulation is slow: 20,000 soak iterations
+# (VISTALOOM_SOAK_ITERATIONS overrides it), 200 unclosed pools (a 32-bit process cannot hold the
+# host run's 2,000 of 640x480) and 500 tries per frame race.
 set -euo pipefail
 
 arch=${1:?usage: test-cross.sh armhf|arm64 [ctest arguments...]}
@@ -53,17 +55,15 @@ phase "sysroot"
 
 qemu=$(command -v "$qemu_name")
 target_java=$sysroot/usr/lib/jvm/java-17-openjdk-$arch/bin/java
-soak=()
-if [[ -n ${VISTALOOM_SOAK_ITERATIONS:-} ]]; then
-  soak=(-DVISTALOOM_SOAK_ITERATIONS="$VISTALOOM_SOAK_ITERATIONS")
-fi
+emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-20000}"
+  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_RACE_TRIES=500)
 cmake -S . -B "$out/build" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
   -DVISTALOOM_CROSS_ARCH="$arch" \
   -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
   -DVISTALOOM_WERROR=ON \
   -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$target_java" \
-  -DVISTALOOM_TEST_JAVA_ARCH="$java_arch" "${soak[@]}" >"$out/configure.log" || {
+  -DVISTALOOM_TEST_JAVA_ARCH="$java_arch" "${emulated[@]}" >"$out/configure.log" || {
   cat "$out/configure.log"
   exit 1
 }

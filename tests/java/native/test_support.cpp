@@ -2,9 +2,15 @@
 // OpenCV directly, and errors raised on purpose to exercise the translation into Java exceptions.
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <jni.h>
 #include <opencv2/core.hpp>
@@ -33,6 +39,8 @@ cv::Mat matFromArray(JNIEnv* jenv, jbyteArray data, int rows, int cols) {
   if (jenv->ExceptionCheck()) throw JavaExceptionPending();
   return mat;
 }
+
+void* leaked = nullptr;
 
 jbyteArray arrayFromMat(JNIEnv* jenv, const cv::Mat& mat) {
   const cv::Mat bytes = mat.isContinuous() ? mat : mat.clone();
@@ -214,6 +222,34 @@ Java_com_kestrin_vistaloom_testing_NativeTestSupport_raiseOpenCvError(JNIEnv* je
 JNIEXPORT void JNICALL
 Java_com_kestrin_vistaloom_testing_NativeTestSupport_raiseBadAlloc(JNIEnv* jenv, jclass) {
   guardJni(jenv, [] { throw std::bad_alloc(); });
+}
+
+// Bytes of the C heap in use right now, over every arena, including chunks big enough to have been
+// given their own mapping; -1 where the C library cannot say (mallinfo2 is glibc 2.33 and later).
+JNIEXPORT jlong JNICALL
+Java_com_kestrin_vistaloom_testing_NativeTestSupport_liveNativeBytes(JNIEnv*, jclass) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<jlong>(info.uordblks + info.hblkhd);
+#else
+  return -1;
+#endif
+}
+
+// A leak on purpose, for showing that the soak's bound catches one. The block is written, so that
+// the allocation cannot be left out, and chained to the previous one, never to be freed.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_leak(JNIEnv* jenv,
+                                                                                 jclass,
+                                                                                 jint bytes) {
+  guardJni(jenv, [&] {
+    void* block = std::malloc(static_cast<std::size_t>(bytes));
+    if (block == nullptr) throw std::bad_alloc();
+    std::memset(block, 0x5a, static_cast<std::size_t>(bytes));
+    if (static_cast<std::size_t>(bytes) >= sizeof(void*)) {
+      std::memcpy(block, &leaked, sizeof(void*));
+    }
+    leaked = block;
+  });
 }
 
 }  // extern "C"

@@ -10,8 +10,12 @@ import java.util.Objects;
  * A native pool of camera frames, each kept as an 8-bit grey image and an 8-bit BGR colour image
  * that a {@link Processor} reads and writes in place.
  *
- * <p>Frames may be added, read and removed from any thread. Close the pool when done; any use
- * after close throws {@link IllegalStateException}.
+ * <p>Frames may be added, read, processed and removed from any thread. Calls on the same frame
+ * (same index) never overlap: each waits for the one in progress, so a frame is always seen whole,
+ * as it was before or after another call. Calls on different frames run in parallel.
+ *
+ * <p>Close the pool when done; any use after close throws {@link IllegalStateException}. A pool
+ * that becomes unreachable without being closed is freed some time after the collector finds it.
  *
  * <p>Every {@code add} method copies the pixels once, straight into the frame's native buffers,
  * and keeps no reference to the array or buffer it was given, which the caller may reuse or
@@ -26,8 +30,12 @@ import java.util.Objects;
  * heap buffer, whose array Java does not hand out, is first copied once.
  */
 public final class ImagePool implements AutoCloseable {
+  // Every method that names a frame has one shape: the frame's monitor, then the handle (see
+  // FrameLocks for the order and for why the monitor also keeps this pool reachable).
+  private final FrameLocks frames = new FrameLocks(this);
   private final NativeHandle handle =
-      new NativeHandle("ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
+      new NativeHandle(
+          this, "ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
 
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
@@ -40,11 +48,13 @@ public final class ImagePool implements AutoCloseable {
    *     exactly {@code width * height * 3 / 2} bytes
    */
   public void addNV21Frame(int index, byte[] nv21, int width, int height) {
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addNV21(pool, index, nv21, width, height);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addNV21(pool, index, nv21, width, height);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -57,11 +67,13 @@ public final class ImagePool implements AutoCloseable {
    *     exactly {@code width * height * 3} bytes and fits in a Java array
    */
   public void addBgrFrame(int index, byte[] bgr, int width, int height) {
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addBGR(pool, index, bgr, width, height);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addBGR(pool, index, bgr, width, height);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -76,19 +88,21 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addNV21Frame(int index, ByteBuffer nv21, int width, int height) {
     Objects.requireNonNull(nv21, "nv21 is null");
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addNV21Buffer(
-          pool,
-          index,
-          ByteRanges.direct(nv21),
-          ByteRanges.sourceArray(nv21),
-          ByteRanges.sourceStart(nv21),
-          nv21.remaining(),
-          width,
-          height);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addNV21Buffer(
+            pool,
+            index,
+            ByteRanges.direct(nv21),
+            ByteRanges.sourceArray(nv21),
+            ByteRanges.sourceStart(nv21),
+            nv21.remaining(),
+            width,
+            height);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -124,30 +138,32 @@ public final class ImagePool implements AutoCloseable {
     Objects.requireNonNull(y, "y is null");
     Objects.requireNonNull(u, "u is null");
     Objects.requireNonNull(v, "v is null");
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addYuv420(
-          pool,
-          index,
-          width,
-          height,
-          ByteRanges.direct(y),
-          ByteRanges.sourceArray(y),
-          ByteRanges.sourceStart(y),
-          y.remaining(),
-          yRowStride,
-          ByteRanges.direct(u),
-          ByteRanges.sourceArray(u),
-          ByteRanges.sourceStart(u),
-          u.remaining(),
-          ByteRanges.direct(v),
-          ByteRanges.sourceArray(v),
-          ByteRanges.sourceStart(v),
-          v.remaining(),
-          uvRowStride,
-          uvPixelStride);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addYuv420(
+            pool,
+            index,
+            width,
+            height,
+            ByteRanges.direct(y),
+            ByteRanges.sourceArray(y),
+            ByteRanges.sourceStart(y),
+            y.remaining(),
+            yRowStride,
+            ByteRanges.direct(u),
+            ByteRanges.sourceArray(u),
+            ByteRanges.sourceStart(u),
+            u.remaining(),
+            ByteRanges.direct(v),
+            ByteRanges.sourceArray(v),
+            ByteRanges.sourceStart(v),
+            v.remaining(),
+            uvRowStride,
+            uvPixelStride);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -165,40 +181,46 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addRgbaFrame(int index, ByteBuffer rgba, int width, int height, int rowStride) {
     Objects.requireNonNull(rgba, "rgba is null");
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.addRgba(
-          pool,
-          index,
-          ByteRanges.direct(rgba),
-          ByteRanges.sourceArray(rgba),
-          ByteRanges.sourceStart(rgba),
-          rgba.remaining(),
-          width,
-          height,
-          rowStride);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.addRgba(
+            pool,
+            index,
+            ByteRanges.direct(rgba),
+            ByteRanges.sourceArray(rgba),
+            ByteRanges.sourceStart(rgba),
+            rgba.remaining(),
+            width,
+            height,
+            rowStride);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   /** Removes the frame under {@code index}, if there is one. */
   public void removeFrame(int index) {
-    long pool = handle.acquire();
-    try {
-      image_poolJNI.removeFrame(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        image_poolJNI.removeFrame(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   /** The number of frames held. */
   public int size() {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.getCount(pool);
-    } finally {
-      handle.release();
+    synchronized (frames.pool()) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.getCount(pool);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -218,21 +240,25 @@ public final class ImagePool implements AutoCloseable {
 
   /** A copy of the frame's grey image, one byte per pixel, or null if there is no such frame. */
   public byte[] readGrey(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readGrey(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readGrey(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   /** A copy of the frame's colour image, three bytes per pixel in BGR order, or null. */
   public byte[] readColour(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readColour(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readColour(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -247,11 +273,13 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readGrey(int index, byte[] dst, int offset) {
     int available = arrayRoom(dst, offset);
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readGreyInto(pool, index, null, dst, offset, available);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readGreyInto(pool, index, null, dst, offset, available);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -266,11 +294,13 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readColour(int index, byte[] dst, int offset) {
     int available = arrayRoom(dst, offset);
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readColourInto(pool, index, null, dst, offset, available);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readColourInto(pool, index, null, dst, offset, available);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -286,12 +316,14 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readGrey(int index, ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readGreyInto(
-          pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readGreyInto(
+            pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -308,12 +340,14 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readColour(int index, ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readColourInto(
-          pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readColourInto(
+            pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -339,19 +373,21 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readRgba(int index, ByteBuffer dst, int rowStride, int rotationDegrees) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.readRgbaInto(
-          pool,
-          index,
-          ByteRanges.direct(dst),
-          array,
-          ByteRanges.sinkStart(dst),
-          dst.remaining(),
-          rowStride,
-          rotationDegrees);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.readRgbaInto(
+            pool,
+            index,
+            ByteRanges.direct(dst),
+            array,
+            ByteRanges.sinkStart(dst),
+            dst.remaining(),
+            rowStride,
+            rotationDegrees);
+      } finally {
+        handle.release();
+      }
     }
   }
 
@@ -365,6 +401,14 @@ public final class ImagePool implements AutoCloseable {
     handle.close();
   }
 
+  /**
+   * The monitor a caller from this package holds, around acquireHandle and releaseHandle, while it
+   * works on frame {@code index}.
+   */
+  Object frameLock(int index) {
+    return frames.of(index);
+  }
+
   /** Locks the pool open for one native call and returns its handle; pair with releaseHandle. */
   long acquireHandle() {
     return handle.acquire();
@@ -375,20 +419,24 @@ public final class ImagePool implements AutoCloseable {
   }
 
   private int frameWidth(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.frameWidth(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.frameWidth(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 
   private int frameHeight(int index) {
-    long pool = handle.acquire();
-    try {
-      return image_poolJNI.frameHeight(pool, index);
-    } finally {
-      handle.release();
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return image_poolJNI.frameHeight(pool, index);
+      } finally {
+        handle.release();
+      }
     }
   }
 

@@ -8,9 +8,11 @@ import java.util.Objects;
  * pool's own images of that frame.
  *
  * <p>A processor holds no state between frames: one instance may serve any mix of feature types
- * and any number of threads at once, as long as no two calls work on the same frame of the same
- * pool. Close it when done; closing twice is harmless and any use after close throws {@link
- * IllegalStateException}.
+ * and any number of threads at once. A call holds its frame as every {@link ImagePool} call on that
+ * frame does, so a frame is never replaced, removed or read while it is processed. Close the
+ * processor when done; closing twice is harmless and any use after close throws {@link
+ * IllegalStateException}. One that becomes unreachable without being closed is freed some time
+ * after the collector finds it.
  */
 public final class Processor implements AutoCloseable {
   /** Replaces both images of the frame with its Canny edge map. */
@@ -23,7 +25,8 @@ public final class Processor implements AutoCloseable {
   public static final int DETECT_HOUGH_CIRCLES = vistaloomJNI.DETECT_HOUGH_CIRCLES_get();
 
   private final NativeHandle handle =
-      new NativeHandle("Processor", vistaloomJNI.new_Processor(), vistaloomJNI::delete_Processor);
+      new NativeHandle(
+          this, "Processor", vistaloomJNI.new_Processor(), vistaloomJNI::delete_Processor);
 
   /**
    * Processes frame {@code index} of {@code pool} in place. A frame the pool does not hold and a
@@ -36,13 +39,18 @@ public final class Processor implements AutoCloseable {
    */
   public void processImage(int index, ImagePool pool, int featureType) {
     Objects.requireNonNull(pool, "pool");
+    // This processor and the pool stay reachable until the native call returns, because both are
+    // passed to it; the frame's monitor also keeps the pool reachable (see FrameLocks).
     long processor = handle.acquire();
     try {
-      long poolHandle = pool.acquireHandle();
-      try {
-        vistaloomJNI.Processor_processImage(processor, this, index, poolHandle, pool, featureType);
-      } finally {
-        pool.releaseHandle();
+      synchronized (pool.frameLock(index)) {
+        long poolHandle = pool.acquireHandle();
+        try {
+          vistaloomJNI.Processor_processImage(
+              processor, this, index, poolHandle, pool, featureType);
+        } finally {
+          pool.releaseHandle();
+        }
       }
     } finally {
       handle.release();

@@ -1,31 +1,31 @@
 package com.kestrin.vistaloom;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import com.kestrin.vistaloom.jni.vistaloomJNI;
 import com.kestrin.vistaloom.testing.NativeTestSupport;
-import java.io.IOException;
-import java.nio.file.Files;
-import java.nio.file.Paths;
 import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
 
 /**
  * An app's hours of camera frames, compressed: long runs of valid frames, refused frames, unknown
  * feature types and zero handles, and of processors created and closed. Every expected exception
- * must arrive and no other, the VM must survive, and once warmed up the process's resident memory
- * must stay within a few megabytes, which a native leak of even a few dozen bytes per call exceeds.
+ * must arrive and no other, the VM must survive, and once warmed up the bytes in use on the C heap
+ * (glibc's count, over all arenas) must grow by less than {@link #MAX_GROWTH_PER_CALL} bytes per
+ * call: a leak of one 32-byte object per call, planted on purpose, fails that bound.
  *
  * <p>The system property {@code vistaloom.soak.iterations} sets the length of each run (default
  * 100000), so that a run under an emulator can use fewer. Tagged, because it runs in a VM of its
- * own whose heap cannot grow (tests/java/CMakeLists.txt).
+ * own with a fixed heap and a fixed number of malloc arenas (tests/java/CMakeLists.txt).
  */
 @Tag("soak")
 class SoakTest {
   private static final int ITERATIONS = Integer.getInteger("vistaloom.soak.iterations", 100_000);
-  private static final long MAX_GROWTH_KB = 5 * 1024;
+  private static final long MAX_GROWTH_PER_CALL = 2;
+  private static final int PLANTED_LEAK_BYTES = 32;
   private static final int WIDTH = 32;
   private static final int HEIGHT = 24;
   private static final int VALID = 0;
@@ -39,42 +39,66 @@ class SoakTest {
   // ignored, NullPointerException for a zero processor, NullPointerException for a zero pool.
   private static final int KINDS = 5;
 
+  private static final Runnable NO_LEAK = () -> {};
+
   @Test
   void mixedCallsRaiseExactlyTheExpectedExceptionsAndKeepMemoryFlat() {
+    long[] live = mixedCallsAfterWarmUp(NO_LEAK);
+    assertMemoryFlat("mixed calls", live[0], live[1]);
+  }
+
+  @Test
+  void creatingAndClosingProcessorsKeepsMemoryFlat() {
+    createAndClose(warmUp());
+    long before = settledLiveBytes();
+    createAndClose(ITERATIONS);
+    long after = settledLiveBytes();
+    assertMemoryFlat("processors created and closed", before, after);
+  }
+
+  /** The mixed run with a planted leak of 32 bytes per call must fail the soak's bound. */
+  @Test
+  void aLeakOf32BytesPerCallFailsTheBound() {
+    long[] live = mixedCallsAfterWarmUp(() -> NativeTestSupport.leak(PLANTED_LEAK_BYTES));
+    assumeTrue(live[0] >= 0 && live[1] >= 0, "live native bytes cannot be read here");
+    report("mixed calls, 32 bytes leaked per call", live[0], live[1]);
+    assertFalse(withinBound(live[0], live[1]), "the planted leak passed the soak's bound");
+  }
+
+  /**
+   * Warms up, then makes ITERATIONS mixed calls, each followed by {@code perCall}, and checks how
+   * they ended; returns the bytes in use on the C heap before and after them.
+   */
+  private static long[] mixedCallsAfterWarmUp(Runnable perCall) {
     try (ImagePool pool = new ImagePool();
         Processor processor = new Processor()) {
       byte[] nv21 = TestScenes.texturedNV21(WIDTH, HEIGHT, 3);
       long processorHandle = vistaloomJNI.new_Processor();
       try {
-        mixedCalls(pool, processor, processorHandle, nv21, warmUp());
-        long before = settledRssKb();
-        int[] outcomes = mixedCalls(pool, processor, processorHandle, nv21, ITERATIONS);
-        long after = settledRssKb();
-
+        mixedCalls(pool, processor, processorHandle, nv21, warmUp(), NO_LEAK);
+        long before = settledLiveBytes();
+        int[] outcomes = mixedCalls(pool, processor, processorHandle, nv21, ITERATIONS, perCall);
+        long after = settledLiveBytes();
         assertArrayEquals(expectedOutcomes(ITERATIONS), outcomes);
-        assertMemoryFlat("mixed calls", before, after);
+        return new long[] {before, after};
       } finally {
         vistaloomJNI.delete_Processor(processorHandle);
       }
     }
   }
 
-  @Test
-  void creatingAndClosingProcessorsKeepsMemoryFlat() {
-    createAndClose(warmUp());
-    long before = settledRssKb();
-    createAndClose(ITERATIONS);
-    long after = settledRssKb();
-    assertMemoryFlat("processors created and closed", before, after);
-  }
-
   private static int warmUp() {
     return Math.max(1000, ITERATIONS / 5);
   }
 
-  /** Returns how many calls ended each way, indexed as KINDS describes. */
+  /** Returns how many calls ended each way, indexed as KINDS describes; runs after each call. */
   private static int[] mixedCalls(
-      ImagePool pool, Processor processor, long processorHandle, byte[] nv21, int calls) {
+      ImagePool pool,
+      Processor processor,
+      long processorHandle,
+      byte[] nv21,
+      int calls,
+      Runnable after) {
     int[] outcomes = new int[KINDS];
     long poolHandle = pool.acquireHandle();
     try {
@@ -114,6 +138,7 @@ class SoakTest {
             }
             break;
         }
+        after.run();
       }
     } finally {
       pool.releaseHandle();
@@ -158,19 +183,32 @@ class SoakTest {
     }
   }
 
-  private static void assertMemoryFlat(String what, long beforeKb, long afterKb) {
-    assumeTrue(beforeKb > 0 && afterKb > 0, "resident memory cannot be read here");
-    long growthKb = afterKb - beforeKb;
-    System.out.printf(
-        "soak, %s: %d iterations, resident memory %d kB -> %d kB (%+d kB)%n",
-        what, ITERATIONS, beforeKb, afterKb, growthKb);
+  private static void assertMemoryFlat(String what, long before, long after) {
+    assumeTrue(before >= 0 && after >= 0, "live native bytes cannot be read here");
+    report(what, before, after);
     assertTrue(
-        growthKb < MAX_GROWTH_KB,
-        what + ": resident memory grew by " + growthKb + " kB over " + ITERATIONS + " iterations");
+        withinBound(before, after),
+        what + ": the C heap grew by " + (after - before) + " bytes over " + ITERATIONS + " calls");
   }
 
-  /** VmRSS after the collector has had the chance to give back what it can; -1 if unknown. */
-  private static long settledRssKb() {
+  private static boolean withinBound(long before, long after) {
+    return after - before < MAX_GROWTH_PER_CALL * ITERATIONS;
+  }
+
+  private static void report(String what, long before, long after) {
+    System.out.printf(
+        "soak, %s: %d calls, C heap in use %d -> %d bytes (%+d, %.2f per call, bound %d)%n",
+        what,
+        ITERATIONS,
+        before,
+        after,
+        after - before,
+        (after - before) / (double) ITERATIONS,
+        MAX_GROWTH_PER_CALL);
+  }
+
+  /** Bytes in use on the C heap after the collector has run, so that freed wrappers are gone. */
+  private static long settledLiveBytes() {
     for (int i = 0; i < 3; i++) {
       System.gc();
       try {
@@ -180,15 +218,6 @@ class SoakTest {
         break;
       }
     }
-    try {
-      for (String line : Files.readAllLines(Paths.get("/proc/self/status"))) {
-        if (line.startsWith("VmRSS:")) {
-          return Long.parseLong(line.replaceAll("[^0-9]", ""));
-        }
-      }
-    } catch (IOException | NumberFormatException e) {
-      return -1;
-    }
-    return -1;
+    return NativeTestSupport.liveNativeBytes();
   }
 }

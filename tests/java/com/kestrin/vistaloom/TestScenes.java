@@ -50,6 +50,11 @@ final class TestScenes {
     return barsAndDiscs(width, height, bars, discs, seed);
   }
 
+  /** A mid-grey Y plane with bright bars (x1, y1, x2, y2, 5 pixels wide); chroma is random. */
+  static byte[] barsNV21(int width, int height, int[][] bars, long seed) {
+    return barsAndDiscs(width, height, bars, new int[0][], seed);
+  }
+
   /** Bars (x1, y1, x2, y2) at 230 and discs (x, y, radius, value) on 128; later shapes on top. */
   private static byte[] barsAndDiscs(int width, int height, int[][] bars, int[][] discs, long seed) {
     Random random = new Random(seed);

@@ -54,4 +54,10 @@ public final class NativeTestSupport {
   public static native void raiseOpenCvError();
 
   public static native void raiseBadAlloc();
+
+  /** Bytes of the C heap in use (glibc's mallinfo2), or -1 where that cannot be read. */
+  public static native long liveNativeBytes();
+
+  /** Allocates {@code bytes} of C heap and never frees them. */
+  public static native void leak(int bytes);
 }
