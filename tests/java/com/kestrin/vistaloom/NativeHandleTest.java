@@ -2,6 +2,7 @@ package com.kestrin.vistaloom;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -28,7 +29,9 @@ class NativeHandleTest {
       })
   void anyNonZeroHandleIsOpenUntilClosedAndIsDeletedOnce(long address) {
     List<Long> deleted = new ArrayList<>();
-    NativeHandle handle = new NativeHandle("Probe", address, deleted::add);
+    // The wrapper stays reachable to the end, so that the reclaimer never frees it first.
+    Object wrapper = new Object();
+    NativeHandle handle = new NativeHandle(wrapper, "Probe", address, deleted::add);
 
     assertFalse(handle.isClosed());
     assertEquals(address, handle.acquire());
@@ -40,5 +43,6 @@ class NativeHandleTest {
     assertTrue(handle.isClosed());
     IllegalStateException closed = assertThrows(IllegalStateException.class, handle::acquire);
     assertEquals("Probe is closed", closed.getMessage());
+    assertNotNull(wrapper);
   }
 }
