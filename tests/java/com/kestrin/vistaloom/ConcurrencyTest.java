@@ -29,8 +29,7 @@ class ConcurrencyTest {
   private static final int ROUNDS = 12;
   private static final int CHURN_INDEX = 1000;
   private static final int[] FEATURE_TYPES = {
-    Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES, Processor.DETECT_HOUGH_CIRCLES
-  };
+      Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES, Processor.DETECT_HOUGH_CIRCLES};
 
   /** One thread's frame: sizes differ, so that a result landing in another frame shows. */
   private static final class Frame {
@@ -44,12 +43,12 @@ class ConcurrencyTest {
       width = 320 + 16 * i;
       height = 240 + 8 * i;
       int[][] bars = {
-        {20, 25 + 2 * i, width - 20, 35 + i}, {30, 60, 40 + i, height - 20},
+          {20, 25 + 2 * i, width - 20, 35 + i},
+          {30, 60, 40 + i, height - 20},
       };
       nv21 = TestScenes.barsAndDiscsNV21(width, height, bars, 50 + i);
       for (int t = 0; t < FEATURE_TYPES.length; t++) {
-        try (ImagePool alone = new ImagePool();
-            Processor processor = new Processor()) {
+        try (ImagePool alone = new ImagePool(); Processor processor = new Processor()) {
           alone.addNV21Frame(0, nv21, width, height);
           processor.processImage(0, alone, FEATURE_TYPES[t]);
           expectedGrey[t] = alone.readGrey(0);
@@ -76,8 +75,7 @@ class ConcurrencyTest {
     for (Frame frame : frames()) {
       byte[] colour = NativeTestSupport.nv21ToBgr(frame.nv21, frame.width, frame.height);
       for (int t = 0; t < FEATURE_TYPES.length; t++) {
-        assertFalse(
-            Arrays.equals(colour, frame.expectedColour[t]),
+        assertFalse(Arrays.equals(colour, frame.expectedColour[t]),
             frame.width + "x" + frame.height + ", feature type " + FEATURE_TYPES[t]);
       }
     }
@@ -92,37 +90,33 @@ class ConcurrencyTest {
     AtomicBoolean stop = new AtomicBoolean();
     CyclicBarrier start = new CyclicBarrier(THREADS + 1);
 
-    try (ImagePool pool = new ImagePool();
-        Processor shared = new Processor()) {
+    try (ImagePool pool = new ImagePool(); Processor shared = new Processor()) {
       List<Thread> workers = new ArrayList<>();
       for (int i = 0; i < THREADS; i++) {
         final int index = i;
-        workers.add(
-            new Thread(
-                () -> {
-                  Frame frame = frames.get(index);
-                  Processor own = sharedProcessor ? null : new Processor();
-                  Processor processor = sharedProcessor ? shared : own;
-                  try {
-                    start.await();
-                    for (int round = 0; round < ROUNDS; round++) {
-                      int t = (index + round) % FEATURE_TYPES.length;
-                      pool.addNV21Frame(index, frame.nv21, frame.width, frame.height);
-                      processor.processImage(index, pool, FEATURE_TYPES[t]);
-                      if (!Arrays.equals(frame.expectedGrey[t], pool.readGrey(index))
-                          || !Arrays.equals(frame.expectedColour[t], pool.readColour(index))) {
-                        failures.add("thread " + index + " round " + round + " type " + t);
-                      }
-                    }
-                  } catch (Throwable e) {
-                    failures.add("thread " + index + ": " + e);
-                  } finally {
-                    if (own != null) {
-                      own.close();
-                    }
-                  }
-                },
-                "worker-" + i));
+        workers.add(new Thread(() -> {
+          Frame frame = frames.get(index);
+          Processor own = sharedProcessor ? null : new Processor();
+          Processor processor = sharedProcessor ? shared : own;
+          try {
+            start.await();
+            for (int round = 0; round < ROUNDS; round++) {
+              int t = (index + round) % FEATURE_TYPES.length;
+              pool.addNV21Frame(index, frame.nv21, frame.width, frame.height);
+              processor.processImage(index, pool, FEATURE_TYPES[t]);
+              if (!Arrays.equals(frame.expectedGrey[t], pool.readGrey(index))
+                  || !Arrays.equals(frame.expectedColour[t], pool.readColour(index))) {
+                failures.add("thread " + index + " round " + round + " type " + t);
+              }
+            }
+          } catch (Throwable e) {
+            failures.add("thread " + index + ": " + e);
+          } finally {
+            if (own != null) {
+              own.close();
+            }
+          }
+        }, "worker-" + i));
       }
       Thread churn = new Thread(() -> churn(pool, start, stop, failures), "churn");
       workers.forEach(Thread::start);
@@ -195,20 +189,18 @@ class ConcurrencyTest {
     List<Thread> workers = new ArrayList<>();
     for (int i = 0; i < THREADS; i++) {
       final int index = i;
-      workers.add(
-          new Thread(
-              () -> {
-                try {
-                  start.await();
-                  for (int round = 0; ; round++) {
-                    processor.processImage(index, pool, FEATURE_TYPES[round % 3]);
-                  }
-                } catch (IllegalStateException expected) {
-                  // Closed under this thread's feet: the only acceptable way out of the loop.
-                } catch (Throwable e) {
-                  failures.add("thread " + index + ": " + e);
-                }
-              }));
+      workers.add(new Thread(() -> {
+        try {
+          start.await();
+          for (int round = 0;; round++) {
+            processor.processImage(index, pool, FEATURE_TYPES[round % 3]);
+          }
+        } catch (IllegalStateException expected) {
+          // Closed under this thread's feet: the only acceptable way out of the loop.
+        } catch (Throwable e) {
+          failures.add("thread " + index + ": " + e);
+        }
+      }));
     }
     workers.forEach(Thread::start);
     start.await();

@@ -52,9 +52,8 @@ final class WholeFrameBench {
           peer.run(mode);
           // Timing different work would be worthless: the two must agree on every byte first.
           if (!libraryOut.equals(javaOut)) {
-            throw new IllegalStateException(
-                "whole frame, " + MODES[m] + " at " + width + "x" + height
-                    + ": the library and OpenCV-Java give different RGBA bytes");
+            throw new IllegalStateException("whole frame, " + MODES[m] + " at " + width + "x"
+                + height + ": the library and OpenCV-Java give different RGBA bytes");
           }
           for (int i = 0; i < warmup; i++) {
             library.run(mode);
@@ -90,10 +89,10 @@ final class WholeFrameBench {
               ratios.median(), ratios.min(), ratios.max(), libraryCost.javaBytes(),
               javaCost.javaBytes(), libraryCost.largeAllocations(), javaCost.largeAllocations(),
               libraryCost.jniCalls, javaCost.jniCalls);
-          report.record("frame", MODES[m], name, libraryTimes.median(), javaTimes.median(),
-              "same", ratios.median(), ratios.min(), ratios.max(),
-              libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
-              javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
+          report.record("frame", MODES[m], name, libraryTimes.median(), javaTimes.median(), "same",
+              ratios.median(), ratios.min(), ratios.max(), libraryCost.javaBytes(),
+              javaCost.javaBytes(), libraryCost.largeAllocations(), javaCost.largeAllocations(),
+              libraryCost.jniCalls, javaCost.jniCalls);
         }
         peer.release();
       }
@@ -114,8 +113,8 @@ final class WholeFrameBench {
     private final ByteBuffer out;
     private final int outStride;
 
-    Library(Processor processor, ImagePool pool, CameraFrame camera, ByteBuffer out,
-        int outStride) {
+    Library(
+        Processor processor, ImagePool pool, CameraFrame camera, ByteBuffer out, int outStride) {
       this.processor = processor;
       this.pool = pool;
       this.camera = camera;
@@ -172,9 +171,9 @@ final class WholeFrameBench {
     }
 
     String largeAllocations() {
-      return Double.isNaN(largePerFrame) ? "n/a"
-                                         : String.format(java.util.Locale.ROOT, "%.2f",
-                                             largePerFrame);
+      return Double.isNaN(largePerFrame)
+          ? "n/a"
+          : String.format(java.util.Locale.ROOT, "%.2f", largePerFrame);
     }
   }
 }

@@ -16,15 +16,8 @@ public final class NativeTestSupport {
 
   private NativeTestSupport() {}
 
-  public static native void putFrame(
-      long pool,
-      int index,
-      int greyRows,
-      int greyCols,
-      int greyType,
-      int colourRows,
-      int colourCols,
-      int colourType);
+  public static native void putFrame(long pool, int index, int greyRows, int greyCols, int greyType,
+      int colourRows, int colourCols, int colourType);
 
   public static native byte[] rawBytes(long pool, int index);
 
