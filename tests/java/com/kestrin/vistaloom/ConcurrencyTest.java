@@ -91,39 +91,25 @@ class ConcurrencyTest {
     CyclicBarrier start = new CyclicBarrier(THREADS + 1);
 
     try (ImagePool pool = new ImagePool(); Processor shared = new Processor()) {
-      List<Thread> workers = new ArrayList<>();
-      for (int i = 0; i < THREADS; i++) {
-        final int index = i;
-        workers.add(new Thread(() -> {
-          Frame frame = frames.get(index);
-          Processor own = sharedProcessor ? null : new Processor();
+      List<Thread> workers = startWorkers(failures, index -> {
+        Frame frame = frames.get(index);
+        try (Processor own = sharedProcessor ? null : new Processor()) {
           Processor processor = sharedProcessor ? shared : own;
-          try {
-            start.await();
-            for (int round = 0; round < ROUNDS; round++) {
-              int t = (index + round) % FEATURE_TYPES.length;
-              pool.addNV21Frame(index, frame.nv21, frame.width, frame.height);
-              processor.processImage(index, pool, FEATURE_TYPES[t]);
-              if (!Arrays.equals(frame.expectedGrey[t], pool.readGrey(index))
-                  || !Arrays.equals(frame.expectedColour[t], pool.readColour(index))) {
-                failures.add("thread " + index + " round " + round + " type " + t);
-              }
-            }
-          } catch (Throwable e) {
-            failures.add("thread " + index + ": " + e);
-          } finally {
-            if (own != null) {
-              own.close();
+          start.await();
+          for (int round = 0; round < ROUNDS; round++) {
+            int t = (index + round) % FEATURE_TYPES.length;
+            pool.addNV21Frame(index, frame.nv21, frame.width, frame.height);
+            processor.processImage(index, pool, FEATURE_TYPES[t]);
+            if (!Arrays.equals(frame.expectedGrey[t], pool.readGrey(index))
+                || !Arrays.equals(frame.expectedColour[t], pool.readColour(index))) {
+              failures.add("thread " + index + " round " + round + " type " + t);
             }
           }
-        }, "worker-" + i));
-      }
+        }
+      });
       Thread churn = new Thread(() -> churn(pool, start, stop, failures), "churn");
-      workers.forEach(Thread::start);
       churn.start();
-      for (Thread worker : workers) {
-        worker.join();
-      }
+      joinAll(workers);
       stop.set(true);
       churn.join();
       assertEquals(THREADS, countWorkerFrames(pool));
@@ -161,6 +147,34 @@ class ConcurrencyTest {
     }
   }
 
+  /** One worker's part; whatever it throws is recorded as that worker's failure. */
+  private interface Work {
+    void run(int index) throws Exception;
+  }
+
+  /** Starts THREADS workers, worker i running {@code work} for frame index i. */
+  private static List<Thread> startWorkers(Queue<String> failures, Work work) {
+    List<Thread> workers = new ArrayList<>();
+    for (int i = 0; i < THREADS; i++) {
+      final int index = i;
+      workers.add(new Thread(() -> {
+        try {
+          work.run(index);
+        } catch (Throwable e) {
+          failures.add("thread " + index + ": " + e);
+        }
+      }, "worker-" + i));
+    }
+    workers.forEach(Thread::start);
+    return workers;
+  }
+
+  private static void joinAll(List<Thread> threads) throws InterruptedException {
+    for (Thread thread : threads) {
+      thread.join();
+    }
+  }
+
   private static int countWorkerFrames(ImagePool pool) {
     int count = 0;
     for (int i = 0; i < THREADS; i++) {
@@ -186,23 +200,16 @@ class ConcurrencyTest {
     for (int i = 0; i < THREADS; i++) {
       pool.addNV21Frame(i, frame.nv21, frame.width, frame.height);
     }
-    List<Thread> workers = new ArrayList<>();
-    for (int i = 0; i < THREADS; i++) {
-      final int index = i;
-      workers.add(new Thread(() -> {
-        try {
-          start.await();
-          for (int round = 0;; round++) {
-            processor.processImage(index, pool, FEATURE_TYPES[round % 3]);
-          }
-        } catch (IllegalStateException expected) {
-          // Closed under this thread's feet: the only acceptable way out of the loop.
-        } catch (Throwable e) {
-          failures.add("thread " + index + ": " + e);
+    List<Thread> workers = startWorkers(failures, index -> {
+      start.await();
+      try {
+        for (int round = 0;; round++) {
+          processor.processImage(index, pool, FEATURE_TYPES[round % 3]);
         }
-      }));
-    }
-    workers.forEach(Thread::start);
+      } catch (IllegalStateException expected) {
+        // Closed under this thread's feet: the only acceptable way out of the loop.
+      }
+    });
     start.await();
     Thread.sleep(50);
     if (closed.equals("processor")) {
@@ -210,9 +217,7 @@ class ConcurrencyTest {
     } else {
       pool.close();
     }
-    for (Thread worker : workers) {
-      worker.join();
-    }
+    joinAll(workers);
     processor.close();
     pool.close();
     assertTrue(failures.isEmpty(), String.join("\n", failures));

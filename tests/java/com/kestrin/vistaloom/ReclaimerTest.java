@@ -42,7 +42,7 @@ class ReclaimerTest {
   @ValueSource(strings = {"pools with a frame each", "processors"})
   void unclosedObjectsAreFreedOnceUnreachable(String kind) {
     boolean pools = kind.startsWith("pools");
-    long before = settledLiveBytes();
+    long before = NativeTestSupport.settledLiveNativeBytes();
     assumeTrue(before >= 0, "live native bytes cannot be read here");
     byte[] nv21 = TestScenes.texturedNV21(WIDTH, HEIGHT, 5);
     if (pools) {
@@ -196,17 +196,5 @@ class ReclaimerTest {
 
   private static long liveBytes() {
     return NativeTestSupport.liveNativeBytes();
-  }
-
-  private static long settledLiveBytes() {
-    for (int i = 0; i < 3; i++) {
-      System.gc();
-      try {
-        Thread.sleep(50);
-      } catch (InterruptedException e) {
-        Thread.currentThread().interrupt();
-      }
-    }
-    return liveBytes();
   }
 }

@@ -49,9 +49,9 @@ class SoakTest {
   @Test
   void creatingAndClosingProcessorsKeepsMemoryFlat() {
     createAndClose(warmUp());
-    long before = settledLiveBytes();
+    long before = NativeTestSupport.settledLiveNativeBytes();
     createAndClose(ITERATIONS);
-    long after = settledLiveBytes();
+    long after = NativeTestSupport.settledLiveNativeBytes();
     assertMemoryFlat("processors created and closed", before, after);
   }
 
@@ -74,9 +74,9 @@ class SoakTest {
       long processorHandle = vistaloomJNI.new_Processor();
       try {
         mixedCalls(pool, processor, processorHandle, nv21, warmUp(), NO_LEAK);
-        long before = settledLiveBytes();
+        long before = NativeTestSupport.settledLiveNativeBytes();
         int[] outcomes = mixedCalls(pool, processor, processorHandle, nv21, ITERATIONS, perCall);
-        long after = settledLiveBytes();
+        long after = NativeTestSupport.settledLiveNativeBytes();
         assertArrayEquals(expectedOutcomes(ITERATIONS), outcomes);
         return new long[] {before, after};
       } finally {
@@ -189,19 +189,5 @@ class SoakTest {
         "soak, %s: %d calls, C heap in use %d -> %d bytes (%+d, %.2f per call, bound %d)%n", what,
         ITERATIONS, before, after, after - before, (after - before) / (double) ITERATIONS,
         MAX_GROWTH_PER_CALL);
-  }
-
-  /** Bytes in use on the C heap after the collector has run, so that freed wrappers are gone. */
-  private static long settledLiveBytes() {
-    for (int i = 0; i < 3; i++) {
-      System.gc();
-      try {
-        Thread.sleep(50);
-      } catch (InterruptedException e) {
-        Thread.currentThread().interrupt();
-        break;
-      }
-    }
-    return NativeTestSupport.liveNativeBytes();
   }
 }
