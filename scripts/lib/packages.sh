@@ -25,10 +25,11 @@ ensure_packages() {
 # What configuring, building and testing the project needs. cmake only recommends make, so it is
 # named here; binutils provides the nm and readelf that the export check uses. libbenchmark-dev and
 # libopencv-java are for the benchmarks, which the tests build and run once briefly; valgrind (its
-# callgrind and the client-request headers) for the instruction-count guard among the tests.
+# callgrind and the client-request headers) for the instruction-count guard among the tests;
+# clang-format and git for the tests' check of the Java sources' layout (git lists the files).
 VISTALOOM_BUILD_PACKAGES=(
   g++ make cmake binutils openjdk-17-jdk-headless libopencv-dev libgtest-dev junit5
-  libbenchmark-dev libopencv-java valgrind
+  libbenchmark-dev libopencv-java valgrind clang-format git
 )
 
 # What scripts/demo.sh needs on top: the headless JRE draws the overview's labels with a font that

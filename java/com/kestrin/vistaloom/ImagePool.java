@@ -33,9 +33,8 @@ public final class ImagePool implements AutoCloseable {
   // Every method that names a frame has one shape: the frame's monitor, then the handle (see
   // FrameLocks for the order and for why the monitor also keeps this pool reachable).
   private final FrameLocks frames = new FrameLocks(this);
-  private final NativeHandle handle =
-      new NativeHandle(
-          this, "ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
+  private final NativeHandle handle = new NativeHandle(
+      this, "ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
 
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
@@ -91,14 +90,8 @@ public final class ImagePool implements AutoCloseable {
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
-        image_poolJNI.addNV21Buffer(
-            pool,
-            index,
-            ByteRanges.direct(nv21),
-            ByteRanges.sourceArray(nv21),
-            ByteRanges.sourceStart(nv21),
-            nv21.remaining(),
-            width,
+        image_poolJNI.addNV21Buffer(pool, index, ByteRanges.direct(nv21),
+            ByteRanges.sourceArray(nv21), ByteRanges.sourceStart(nv21), nv21.remaining(), width,
             height);
       } finally {
         handle.release();
@@ -125,42 +118,19 @@ public final class ImagePool implements AutoCloseable {
    *     a chroma row ({@code (width / 2 - 1) * uvPixelStride + 1}), and every buffer has the bytes
    *     its plane needs; the message names the argument, what was needed and what was found
    */
-  public void addYuv420Frame(
-      int index,
-      int width,
-      int height,
-      ByteBuffer y,
-      int yRowStride,
-      ByteBuffer u,
-      ByteBuffer v,
-      int uvRowStride,
-      int uvPixelStride) {
+  public void addYuv420Frame(int index, int width, int height, ByteBuffer y, int yRowStride,
+      ByteBuffer u, ByteBuffer v, int uvRowStride, int uvPixelStride) {
     Objects.requireNonNull(y, "y is null");
     Objects.requireNonNull(u, "u is null");
     Objects.requireNonNull(v, "v is null");
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
-        image_poolJNI.addYuv420(
-            pool,
-            index,
-            width,
-            height,
-            ByteRanges.direct(y),
-            ByteRanges.sourceArray(y),
-            ByteRanges.sourceStart(y),
-            y.remaining(),
-            yRowStride,
-            ByteRanges.direct(u),
-            ByteRanges.sourceArray(u),
-            ByteRanges.sourceStart(u),
-            u.remaining(),
-            ByteRanges.direct(v),
-            ByteRanges.sourceArray(v),
-            ByteRanges.sourceStart(v),
-            v.remaining(),
-            uvRowStride,
-            uvPixelStride);
+        image_poolJNI.addYuv420(pool, index, width, height, ByteRanges.direct(y),
+            ByteRanges.sourceArray(y), ByteRanges.sourceStart(y), y.remaining(), yRowStride,
+            ByteRanges.direct(u), ByteRanges.sourceArray(u), ByteRanges.sourceStart(u),
+            u.remaining(), ByteRanges.direct(v), ByteRanges.sourceArray(v),
+            ByteRanges.sourceStart(v), v.remaining(), uvRowStride, uvPixelStride);
       } finally {
         handle.release();
       }
@@ -184,16 +154,8 @@ public final class ImagePool implements AutoCloseable {
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
-        image_poolJNI.addRgba(
-            pool,
-            index,
-            ByteRanges.direct(rgba),
-            ByteRanges.sourceArray(rgba),
-            ByteRanges.sourceStart(rgba),
-            rgba.remaining(),
-            width,
-            height,
-            rowStride);
+        image_poolJNI.addRgba(pool, index, ByteRanges.direct(rgba), ByteRanges.sourceArray(rgba),
+            ByteRanges.sourceStart(rgba), rgba.remaining(), width, height, rowStride);
       } finally {
         handle.release();
       }
@@ -376,15 +338,8 @@ public final class ImagePool implements AutoCloseable {
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
-        return image_poolJNI.readRgbaInto(
-            pool,
-            index,
-            ByteRanges.direct(dst),
-            array,
-            ByteRanges.sinkStart(dst),
-            dst.remaining(),
-            rowStride,
-            rotationDegrees);
+        return image_poolJNI.readRgbaInto(pool, index, ByteRanges.direct(dst), array,
+            ByteRanges.sinkStart(dst), dst.remaining(), rowStride, rotationDegrees);
       } finally {
         handle.release();
       }

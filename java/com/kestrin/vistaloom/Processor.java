@@ -24,9 +24,8 @@ public final class Processor implements AutoCloseable {
   /** Marks the circles found in the frame on its colour image. */
   public static final int DETECT_HOUGH_CIRCLES = vistaloomJNI.DETECT_HOUGH_CIRCLES_get();
 
-  private final NativeHandle handle =
-      new NativeHandle(
-          this, "Processor", vistaloomJNI.new_Processor(), vistaloomJNI::delete_Processor);
+  private final NativeHandle handle = new NativeHandle(
+      this, "Processor", vistaloomJNI.new_Processor(), vistaloomJNI::delete_Processor);
 
   /**
    * Processes frame {@code index} of {@code pool} in place. A frame the pool does not hold and a

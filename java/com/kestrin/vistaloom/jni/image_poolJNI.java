@@ -3,7 +3,10 @@ package com.kestrin.vistaloom.jni;
 import com.kestrin.vistaloom.NativeLibraries;
 import java.nio.ByteBuffer;
 
-/** The raw entry points of the frame pool in libimage_pool.so; prefer {@link com.kestrin.vistaloom.ImagePool}. */
+/**
+ * The raw entry points of the frame pool in libimage_pool.so; prefer {@link
+ * com.kestrin.vistaloom.ImagePool}.
+ */
 public final class image_poolJNI {
   static {
     NativeLibraries.load();
@@ -24,34 +27,16 @@ public final class image_poolJNI {
    * range's start and length in it: exactly one of direct and array is non-null.
    */
 
-  public static final native void addNV21Buffer(
-      long pool, int index, ByteBuffer direct, byte[] array, int start, int length, int width,
-      int height);
+  public static final native void addNV21Buffer(long pool, int index, ByteBuffer direct,
+      byte[] array, int start, int length, int width, int height);
 
-  public static final native void addYuv420(
-      long pool,
-      int index,
-      int width,
-      int height,
-      ByteBuffer yDirect,
-      byte[] yArray,
-      int yStart,
-      int yLength,
-      int yRowStride,
-      ByteBuffer uDirect,
-      byte[] uArray,
-      int uStart,
-      int uLength,
-      ByteBuffer vDirect,
-      byte[] vArray,
-      int vStart,
-      int vLength,
-      int uvRowStride,
-      int uvPixelStride);
+  public static final native void addYuv420(long pool, int index, int width, int height,
+      ByteBuffer yDirect, byte[] yArray, int yStart, int yLength, int yRowStride,
+      ByteBuffer uDirect, byte[] uArray, int uStart, int uLength, ByteBuffer vDirect, byte[] vArray,
+      int vStart, int vLength, int uvRowStride, int uvPixelStride);
 
-  public static final native void addRgba(
-      long pool, int index, ByteBuffer direct, byte[] array, int start, int length, int width,
-      int height, int rowStride);
+  public static final native void addRgba(long pool, int index, ByteBuffer direct, byte[] array,
+      int start, int length, int width, int height, int rowStride);
 
   public static final native void removeFrame(long pool, int index);
 
@@ -82,13 +67,6 @@ public final class image_poolJNI {
       long pool, int index, ByteBuffer direct, byte[] array, int start, int available);
 
   /** As {@link #readGreyInto}, for the colour image as rotated RGBA rows rowStride bytes apart. */
-  public static final native boolean readRgbaInto(
-      long pool,
-      int index,
-      ByteBuffer direct,
-      byte[] array,
-      int start,
-      int available,
-      int rowStride,
-      int rotationDegrees);
+  public static final native boolean readRgbaInto(long pool, int index, ByteBuffer direct,
+      byte[] array, int start, int available, int rowStride, int rotationDegrees);
 }

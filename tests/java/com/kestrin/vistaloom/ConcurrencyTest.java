@@ -29,8 +29,7 @@ class ConcurrencyTest {
   private static final int ROUNDS = 12;
   private static final int CHURN_INDEX = 1000;
   private static final int[] FEATURE_TYPES = {
-    Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES, Processor.DETECT_HOUGH_CIRCLES
-  };
+      Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES, Processor.DETECT_HOUGH_CIRCLES};
 
   /** One thread's frame: sizes differ, so that a result landing in another frame shows. */
   private static final class Frame {
@@ -44,12 +43,12 @@ class ConcurrencyTest {
       width = 320 + 16 * i;
       height = 240 + 8 * i;
       int[][] bars = {
-        {20, 25 + 2 * i, width - 20, 35 + i}, {30, 60, 40 + i, height - 20},
+          {20, 25 + 2 * i, width - 20, 35 + i},
+          {30, 60, 40 + i, height - 20},
       };
       nv21 = TestScenes.barsAndDiscsNV21(width, height, bars, 50 + i);
       for (int t = 0; t < FEATURE_TYPES.length; t++) {
-        try (ImagePool alone = new ImagePool();
-            Processor processor = new Processor()) {
+        try (ImagePool alone = new ImagePool(); Processor processor = new Processor()) {
           alone.addNV21Frame(0, nv21, width, height);
           processor.processImage(0, alone, FEATURE_TYPES[t]);
           expectedGrey[t] = alone.readGrey(0);
@@ -76,8 +75,7 @@ class ConcurrencyTest {
     for (Frame frame : frames()) {
       byte[] colour = NativeTestSupport.nv21ToBgr(frame.nv21, frame.width, frame.height);
       for (int t = 0; t < FEATURE_TYPES.length; t++) {
-        assertFalse(
-            Arrays.equals(colour, frame.expectedColour[t]),
+        assertFalse(Arrays.equals(colour, frame.expectedColour[t]),
             frame.width + "x" + frame.height + ", feature type " + FEATURE_TYPES[t]);
       }
     }
@@ -92,44 +90,26 @@ class ConcurrencyTest {
     AtomicBoolean stop = new AtomicBoolean();
     CyclicBarrier start = new CyclicBarrier(THREADS + 1);
 
-    try (ImagePool pool = new ImagePool();
-        Processor shared = new Processor()) {
-      List<Thread> workers = new ArrayList<>();
-      for (int i = 0; i < THREADS; i++) {
-        final int index = i;
-        workers.add(
-            new Thread(
-                () -> {
-                  Frame frame = frames.get(index);
-                  Processor own = sharedProcessor ? null : new Processor();
-                  Processor processor = sharedProcessor ? shared : own;
-                  try {
-                    start.await();
-                    for (int round = 0; round < ROUNDS; round++) {
-                      int t = (index + round) % FEATURE_TYPES.length;
-                      pool.addNV21Frame(index, frame.nv21, frame.width, frame.height);
-                      processor.processImage(index, pool, FEATURE_TYPES[t]);
-                      if (!Arrays.equals(frame.expectedGrey[t], pool.readGrey(index))
-                          || !Arrays.equals(frame.expectedColour[t], pool.readColour(index))) {
-                        failures.add("thread " + index + " round " + round + " type " + t);
-                      }
-                    }
-                  } catch (Throwable e) {
-                    failures.add("thread " + index + ": " + e);
-                  } finally {
-                    if (own != null) {
-                      own.close();
-                    }
-                  }
-                },
-                "worker-" + i));
-      }
+    try (ImagePool pool = new ImagePool(); Processor shared = new Processor()) {
+      List<Thread> workers = startWorkers(failures, index -> {
+        Frame frame = frames.get(index);
+        try (Processor own = sharedProcessor ? null : new Processor()) {
+          Processor processor = sharedProcessor ? shared : own;
+          start.await();
+          for (int round = 0; round < ROUNDS; round++) {
+            int t = (index + round) % FEATURE_TYPES.length;
+            pool.addNV21Frame(index, frame.nv21, frame.width, frame.height);
+            processor.processImage(index, pool, FEATURE_TYPES[t]);
+            if (!Arrays.equals(frame.expectedGrey[t], pool.readGrey(index))
+                || !Arrays.equals(frame.expectedColour[t], pool.readColour(index))) {
+              failures.add("thread " + index + " round " + round + " type " + t);
+            }
+          }
+        }
+      });
       Thread churn = new Thread(() -> churn(pool, start, stop, failures), "churn");
-      workers.forEach(Thread::start);
       churn.start();
-      for (Thread worker : workers) {
-        worker.join();
-      }
+      joinAll(workers);
       stop.set(true);
       churn.join();
       assertEquals(THREADS, countWorkerFrames(pool));
@@ -167,6 +147,34 @@ class ConcurrencyTest {
     }
   }
 
+  /** One worker's part; whatever it throws is recorded as that worker's failure. */
+  private interface Work {
+    void run(int index) throws Exception;
+  }
+
+  /** Starts THREADS workers, worker i running {@code work} for frame index i. */
+  private static List<Thread> startWorkers(Queue<String> failures, Work work) {
+    List<Thread> workers = new ArrayList<>();
+    for (int i = 0; i < THREADS; i++) {
+      final int index = i;
+      workers.add(new Thread(() -> {
+        try {
+          work.run(index);
+        } catch (Throwable e) {
+          failures.add("thread " + index + ": " + e);
+        }
+      }, "worker-" + i));
+    }
+    workers.forEach(Thread::start);
+    return workers;
+  }
+
+  private static void joinAll(List<Thread> threads) throws InterruptedException {
+    for (Thread thread : threads) {
+      thread.join();
+    }
+  }
+
   private static int countWorkerFrames(ImagePool pool) {
     int count = 0;
     for (int i = 0; i < THREADS; i++) {
@@ -192,25 +200,16 @@ class ConcurrencyTest {
     for (int i = 0; i < THREADS; i++) {
       pool.addNV21Frame(i, frame.nv21, frame.width, frame.height);
     }
-    List<Thread> workers = new ArrayList<>();
-    for (int i = 0; i < THREADS; i++) {
-      final int index = i;
-      workers.add(
-          new Thread(
-              () -> {
-                try {
-                  start.await();
-                  for (int round = 0; ; round++) {
-                    processor.processImage(index, pool, FEATURE_TYPES[round % 3]);
-                  }
-                } catch (IllegalStateException expected) {
-                  // Closed under this thread's feet: the only acceptable way out of the loop.
-                } catch (Throwable e) {
-                  failures.add("thread " + index + ": " + e);
-                }
-              }));
-    }
-    workers.forEach(Thread::start);
+    List<Thread> workers = startWorkers(failures, index -> {
+      start.await();
+      try {
+        for (int round = 0;; round++) {
+          processor.processImage(index, pool, FEATURE_TYPES[round % 3]);
+        }
+      } catch (IllegalStateException expected) {
+        // Closed under this thread's feet: the only acceptable way out of the loop.
+      }
+    });
     start.await();
     Thread.sleep(50);
     if (closed.equals("processor")) {
@@ -218,9 +217,7 @@ class ConcurrencyTest {
     } else {
       pool.close();
     }
-    for (Thread worker : workers) {
-      worker.join();
-    }
+    joinAll(workers);
     processor.close();
     pool.close();
     assertTrue(failures.isEmpty(), String.join("\n", failures));

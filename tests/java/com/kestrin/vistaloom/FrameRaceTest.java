@@ -10,8 +10,8 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.Queue;
 import java.util.concurrent.ConcurrentLinkedQueue;
-import java.util.concurrent.TimeUnit;
 import java.util.concurrent.ThreadLocalRandom;
+import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.Timeout;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -97,29 +97,22 @@ class FrameRaceTest {
   void replacingAFrameWhileItIsProcessedNeverMixesTwoFrames(boolean sameSize) throws Exception {
     Frame a = first(WIDTH, HEIGHT);
     Frame b = sameSize ? second(WIDTH, HEIGHT) : second(WIDTH + 32, HEIGHT + 24);
-    try (ImagePool pool = new ImagePool();
-        Processor processor = new Processor()) {
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
       long spreadNanos = 2 * nanosPerAdd(pool, a);
       Frame[] next = {a};
-      Stepper replacer =
-          new Stepper(
-              () -> {
-                next[0] = next[0] == a ? b : a;
-                next[0].addTo(pool);
-              });
+      Stepper replacer = new Stepper(() -> {
+        next[0] = next[0] == a ? b : a;
+        next[0].addTo(pool);
+      });
       a.addTo(pool);
-      List<String> faults =
-          race(
-              REPLACE_TRIES,
-              replacer,
-              () -> {
-                replacer.stepOnce();
-                spin(ThreadLocalRandom.current().nextLong(spreadNanos));
-                processor.processImage(INDEX, pool, Processor.DETECT_HOUGH_LINES);
-                replacer.awaitStep();
-                byte[] colour = pool.readColour(INDEX);
-                return oneOf(colour, a.bgr, a.lines, b.bgr, b.lines) ? null : "mixed colour image";
-              });
+      List<String> faults = race(REPLACE_TRIES, replacer, () -> {
+        replacer.stepOnce();
+        spin(ThreadLocalRandom.current().nextLong(spreadNanos));
+        processor.processImage(INDEX, pool, Processor.DETECT_HOUGH_LINES);
+        replacer.awaitStep();
+        byte[] colour = pool.readColour(INDEX);
+        return oneOf(colour, a.bgr, a.lines, b.bgr, b.lines) ? null : "mixed colour image";
+      });
       assertEquals(List.of(), faults);
     }
   }
@@ -129,31 +122,22 @@ class FrameRaceTest {
   void readingAFrameWhileItIsProcessedGivesItWholeBeforeOrAfter() throws Exception {
     Frame a = first(WIDTH, HEIGHT);
     Frame b = second(WIDTH, HEIGHT);
-    try (ImagePool pool = new ImagePool();
-        Processor processor = new Processor()) {
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
       a.addTo(pool);
-      Stepper analysis =
-          new Stepper(
-              () -> {
-                for (Frame frame : new Frame[] {a, b}) {
-                  frame.addTo(pool);
-                  processor.processImage(INDEX, pool, Processor.DETECT_CANNY);
-                }
-              });
-      List<String> faults =
-          race(
-              READ_TRIES,
-              analysis,
-              () -> {
-                byte[] grey = pool.readGrey(INDEX);
-                byte[] colour = pool.readColour(INDEX);
-                if (!oneOf(grey, a.grey, a.edges, b.grey, b.edges)) {
-                  return "torn grey image";
-                }
-                return oneOf(colour, a.bgr, a.edgesBgr, b.bgr, b.edgesBgr)
-                    ? null
-                    : "torn colour image";
-              });
+      Stepper analysis = new Stepper(() -> {
+        for (Frame frame : new Frame[] {a, b}) {
+          frame.addTo(pool);
+          processor.processImage(INDEX, pool, Processor.DETECT_CANNY);
+        }
+      });
+      List<String> faults = race(READ_TRIES, analysis, () -> {
+        byte[] grey = pool.readGrey(INDEX);
+        byte[] colour = pool.readColour(INDEX);
+        if (!oneOf(grey, a.grey, a.edges, b.grey, b.edges)) {
+          return "torn grey image";
+        }
+        return oneOf(colour, a.bgr, a.edgesBgr, b.bgr, b.edgesBgr) ? null : "torn colour image";
+      });
       assertEquals(List.of(), faults);
     }
   }
@@ -165,8 +149,7 @@ class FrameRaceTest {
   @Test
   void aCallWaitsOnlyForCallsOnItsOwnFrame() throws Exception {
     Frame a = first(WIDTH, HEIGHT);
-    try (ImagePool pool = new ImagePool();
-        Processor processor = new Processor()) {
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
       a.addTo(pool);
       pool.addNV21Frame(INDEX + 1, a.nv21, WIDTH, HEIGHT);
       byte[][] read = new byte[1][];
@@ -285,10 +268,8 @@ class FrameRaceTest {
       faults.add("other thread: " + e);
     }
     for (int k = 0; k < kinds.size(); k++) {
-      faults.add(
-          String.format(
-              "%s: %d of %d tries, first at try %d",
-              kinds.get(k), counts.get(k)[0], tries, counts.get(k)[1]));
+      faults.add(String.format("%s: %d of %d tries, first at try %d", kinds.get(k),
+          counts.get(k)[0], tries, counts.get(k)[1]));
     }
     if (!faults.isEmpty()) {
       System.out.println("frame race: " + faults);

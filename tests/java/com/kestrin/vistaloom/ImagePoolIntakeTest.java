@@ -73,11 +73,7 @@ class ImagePoolIntakeTest {
     }
   }
 
-  enum Chroma {
-    PLANES_APART,
-    NV21_OVERLAPPING,
-    NV12_OVERLAPPING
-  }
+  enum Chroma { PLANES_APART, NV21_OVERLAPPING, NV12_OVERLAPPING }
 
   /** How the planes lie in their buffers; every buffer ends right after its last sample. */
   static final class Layout {
@@ -172,8 +168,7 @@ class ImagePoolIntakeTest {
     Chroma apart = Chroma.PLANES_APART;
     Chroma nv21 = Chroma.NV21_OVERLAPPING;
     Chroma nv12 = Chroma.NV12_OVERLAPPING;
-    return Stream.of(
-        new Layout("planar, direct", 64, 48, 64, 32, 1, apart, true, false, 0),
+    return Stream.of(new Layout("planar, direct", 64, 48, 64, 32, 1, apart, true, false, 0),
         new Layout("planar, heap", 64, 48, 64, 32, 1, apart, false, false, 0),
         new Layout("NV21-style overlapping, direct", 64, 48, 64, 64, 2, nv21, true, false, 0),
         new Layout("NV12-style overlapping, direct", 64, 48, 64, 64, 2, nv12, true, false, 0),
@@ -202,8 +197,8 @@ class ImagePoolIntakeTest {
           b[1].remaining() < l.uvRowStride * (l.height / 2), "chroma ends at its last sample");
     }
 
-    pool.addYuv420Frame(4, l.width, l.height, b[0], l.yRowStride, b[1], b[2], l.uvRowStride,
-        l.uvPixelStride);
+    pool.addYuv420Frame(
+        4, l.width, l.height, b[0], l.yRowStride, b[1], b[2], l.uvRowStride, l.uvPixelStride);
 
     assertArrayEquals(samples.y, pool.readGrey(4));
     assertArrayEquals(
@@ -253,23 +248,15 @@ class ImagePoolIntakeTest {
     }
   }
 
-  enum Intake {
-    NV21_ARRAY,
-    NV21_BUFFER,
-    YUV420_PLANAR,
-    YUV420_NV12_OVERLAPPING,
-    RGBA
-  }
+  enum Intake { NV21_ARRAY, NV21_BUFFER, YUV420_PLANAR, YUV420_NV12_OVERLAPPING, RGBA }
 
   static Stream<Arguments> intakesAndPipelines() {
     return Stream.of(Intake.values())
-        .flatMap(
-            intake ->
-                Stream.of(
-                        Processor.DETECT_CANNY,
-                        Processor.DETECT_HOUGH_LINES,
-                        Processor.DETECT_HOUGH_CIRCLES)
-                    .map(type -> Arguments.of(intake, type)));
+        .flatMap(intake
+            -> Stream
+                   .of(Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES,
+                       Processor.DETECT_HOUGH_CIRCLES)
+                   .map(type -> Arguments.of(intake, type)));
   }
 
   // Frame 0 comes in through the intake; frame 1 is the same picture stored as the grey and BGR
@@ -294,14 +281,12 @@ class ImagePoolIntakeTest {
       case YUV420_PLANAR:
       case YUV420_NV12_OVERLAPPING:
         boolean planar = intake == Intake.YUV420_PLANAR;
-        Layout l =
-            planar
-                ? new Layout("planar", w, h, w + 8, w / 2 + 4, 1, Chroma.PLANES_APART, true,
-                    false, 0)
-                : new Layout("NV12", w, h, w, w, 2, Chroma.NV12_OVERLAPPING, true, false, 0);
+        Layout l = planar
+            ? new Layout("planar", w, h, w + 8, w / 2 + 4, 1, Chroma.PLANES_APART, true, false, 0)
+            : new Layout("NV12", w, h, w, w, 2, Chroma.NV12_OVERLAPPING, true, false, 0);
         ByteBuffer[] b = planes(samples, l);
-        pool.addYuv420Frame(0, w, h, b[0], l.yRowStride, b[1], b[2], l.uvRowStride,
-            l.uvPixelStride);
+        pool.addYuv420Frame(
+            0, w, h, b[0], l.yRowStride, b[1], b[2], l.uvRowStride, l.uvPixelStride);
         break;
       case RGBA:
         // The BGR picture as RGBA with an alpha that must be ignored; its grey derived by OpenCV.
@@ -353,9 +338,8 @@ class ImagePoolIntakeTest {
     int c = w * h / 4;
     Class<IllegalArgumentException> iae = IllegalArgumentException.class;
     Class<NullPointerException> npe = NullPointerException.class;
-    return Stream.of(
-        refused(iae, "YUV420 frame size must be positive, got 0x48",
-            p -> p.addYuv420Frame(0, 0, h, bytes(1), 1, bytes(1), bytes(1), 1, 1)),
+    return Stream.of(refused(iae, "YUV420 frame size must be positive, got 0x48",
+                         p -> p.addYuv420Frame(0, 0, h, bytes(1), 1, bytes(1), bytes(1), 1, 1)),
         refused(iae, "YUV420 frame size must be even, got 63x48",
             p -> p.addYuv420Frame(0, 63, h, bytes(w * h), 64, bytes(c), bytes(c), 32, 1)),
         refused(iae, "yRowStride 63 is smaller than a row of y (64 bytes)",

@@ -61,28 +61,26 @@ class ImagePoolTest {
   // A width or height that disagrees with the array is refused, never read past its end.
   @ParameterizedTest
   @CsvSource({
-    "NV21, 64, 48, 4607",
-    "NV21, 64, 48, 4609",
-    "NV21, 63, 48, 4536",
-    "NV21, 64, 47, 4512",
-    "NV21, 0, 48, 0",
-    "NV21, -64, -48, 4608",
-    "BGR, 64, 48, 9215",
-    "BGR, 64, 0, 0",
-    "BGR, 65536, 65536, 16",
+      "NV21, 64, 48, 4607",
+      "NV21, 64, 48, 4609",
+      "NV21, 63, 48, 4536",
+      "NV21, 64, 47, 4512",
+      "NV21, 0, 48, 0",
+      "NV21, -64, -48, 4608",
+      "BGR, 64, 48, 9215",
+      "BGR, 64, 0, 0",
+      "BGR, 65536, 65536, 16",
   })
-  void sizesThatDisagreeWithTheArrayAreRejected(String format, int width, int height, int length) {
+  void
+  sizesThatDisagreeWithTheArrayAreRejected(String format, int width, int height, int length) {
     byte[] data = new byte[length];
-    IllegalArgumentException e =
-        assertThrows(
-            IllegalArgumentException.class,
-            () -> {
-              if (format.equals("NV21")) {
-                pool.addNV21Frame(0, data, width, height);
-              } else {
-                pool.addBgrFrame(0, data, width, height);
-              }
-            });
+    IllegalArgumentException e = assertThrows(IllegalArgumentException.class, () -> {
+      if (format.equals("NV21")) {
+        pool.addNV21Frame(0, data, width, height);
+      } else {
+        pool.addBgrFrame(0, data, width, height);
+      }
+    });
     assertTrue(e.getMessage().startsWith(format), e.getMessage());
     assertFalse(pool.contains(0));
   }

@@ -18,16 +18,12 @@ import org.junit.jupiter.params.provider.ValueSource;
  */
 class NativeHandleTest {
   @ParameterizedTest(name = "handle {0}")
-  @ValueSource(
-      longs = {
-        0x0000_0000_F000_1000L, // 32-bit address with the top bit set
-        0x0000_7FFF_F000_1000L, // top of a 47-bit user address space
-        0xB400_007A_1234_5678L, // tagged arm64 heap pointer: negative
-        0xFFFF_8000_0000_1000L,
-        Long.MIN_VALUE,
-        -1L
-      })
-  void anyNonZeroHandleIsOpenUntilClosedAndIsDeletedOnce(long address) {
+  @ValueSource(longs = {0x0000_0000_F000_1000L, // 32-bit address with the top bit set
+                   0x0000_7FFF_F000_1000L, // top of a 47-bit user address space
+                   0xB400_007A_1234_5678L, // tagged arm64 heap pointer: negative
+                   0xFFFF_8000_0000_1000L, Long.MIN_VALUE, -1L})
+  void
+  anyNonZeroHandleIsOpenUntilClosedAndIsDeletedOnce(long address) {
     List<Long> deleted = new ArrayList<>();
     // The wrapper stays reachable to the end, so that the reclaimer never frees it first.
     Object wrapper = new Object();

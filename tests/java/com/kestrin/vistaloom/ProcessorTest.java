@@ -73,9 +73,8 @@ class ProcessorTest {
   void edgeViewLandsInBothImagesOfThePoolFrame() {
     processor.processImage(INDEX, pool, Processor.DETECT_CANNY);
 
-    byte[] edges =
-        NativeTestSupport.canny(
-            TestScenes.yPlane(nv21, WIDTH, HEIGHT), WIDTH, HEIGHT, 10, 100, 3, false);
+    byte[] edges = NativeTestSupport.canny(
+        TestScenes.yPlane(nv21, WIDTH, HEIGHT), WIDTH, HEIGHT, 10, 100, 3, false);
     assertTrue(countNonZero(edges) > 100, "the scene must have edges to find");
     assertArrayEquals(edges, pool.readGrey(INDEX));
     assertArrayEquals(TestScenes.greyToBgr(edges), pool.readColour(INDEX));
@@ -101,11 +100,9 @@ class ProcessorTest {
     try {
       long processorHandle = vistaloomJNI.new_Processor();
       try {
-        assertThrows(
-            NullPointerException.class,
+        assertThrows(NullPointerException.class,
             () -> vistaloomJNI.Processor_processImage(0, null, INDEX, poolHandle, pool, 0));
-        assertThrows(
-            NullPointerException.class,
+        assertThrows(NullPointerException.class,
             () -> vistaloomJNI.Processor_processImage(processorHandle, null, INDEX, 0, null, 0));
       } finally {
         vistaloomJNI.delete_Processor(processorHandle);
@@ -122,20 +119,19 @@ class ProcessorTest {
     long poolHandle = pool.acquireHandle();
     byte[] before;
     try {
-      NativeTestSupport.putFrame(
-          poolHandle, INDEX, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1, HEIGHT, WIDTH,
-          NativeTestSupport.CV_8UC4);
+      NativeTestSupport.putFrame(poolHandle, INDEX, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1,
+          HEIGHT, WIDTH, NativeTestSupport.CV_8UC4);
       before = NativeTestSupport.rawBytes(poolHandle, INDEX);
     } finally {
       pool.releaseHandle();
     }
 
-    IllegalArgumentException e =
-        assertThrows(
-            IllegalArgumentException.class,
-            () -> processor.processImage(INDEX, pool, featureType));
-    assertTrue(e.getMessage().contains("expected a grey CV_8UC1 image and a colour CV_8UC3"), e.getMessage());
-    assertTrue(e.getMessage().contains("found grey CV_8UC1 160x120 and colour CV_8UC4 160x120"), e.getMessage());
+    IllegalArgumentException e = assertThrows(
+        IllegalArgumentException.class, () -> processor.processImage(INDEX, pool, featureType));
+    assertTrue(e.getMessage().contains("expected a grey CV_8UC1 image and a colour CV_8UC3"),
+        e.getMessage());
+    assertTrue(e.getMessage().contains("found grey CV_8UC1 160x120 and colour CV_8UC4 160x120"),
+        e.getMessage());
 
     long after = pool.acquireHandle();
     try {

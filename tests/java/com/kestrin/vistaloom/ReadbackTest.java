@@ -139,8 +139,7 @@ class ReadbackTest {
 
   @ParameterizedTest
   @MethodSource("smallTurns")
-  void rgbaTurnsTheSmallFrameAsWrittenOutByHand(
-      int degrees, int width, int height, int[] pixels) {
+  void rgbaTurnsTheSmallFrameAsWrittenOutByHand(int degrees, int width, int height, int[] pixels) {
     int stride = 4 * width + 3;
     int start = 2;
     for (boolean direct : new boolean[] {true, false}) {
@@ -199,15 +198,14 @@ class ReadbackTest {
     ByteBuffer direct = buffer(true, WIDTH * HEIGHT * 4);
     ByteBuffer readOnlyHeap = buffer(false, WIDTH * HEIGHT * 4).asReadOnlyBuffer();
     ByteBuffer readOnlyDirect = buffer(true, WIDTH * HEIGHT * 4).asReadOnlyBuffer();
-    return Stream.of(
-        refused("grey array too small from its offset", IllegalArgumentException.class,
-            "room for 307199 bytes, the 640x480 grey image needs 307200", array,
-            p -> p.readGrey(PROCESSED, array, WIDTH * HEIGHT * 2 + 1)),
+    return Stream.of(refused("grey array too small from its offset", IllegalArgumentException.class,
+                         "room for 307199 bytes, the 640x480 grey image needs 307200", array,
+                         p -> p.readGrey(PROCESSED, array, WIDTH * HEIGHT * 2 + 1)),
         refused("colour array too small", IllegalArgumentException.class,
             "room for 921599 bytes, the 640x480 colour image needs 921600", array,
             p -> p.readColour(PROCESSED, array, 1)),
-        refused("offset past the array's end", IllegalArgumentException.class,
-            "room for 0 bytes", array, p -> p.readGrey(PROCESSED, array, array.length + 5)),
+        refused("offset past the array's end", IllegalArgumentException.class, "room for 0 bytes",
+            array, p -> p.readGrey(PROCESSED, array, array.length + 5)),
         refused("negative offset", IllegalArgumentException.class,
             "offset must not be negative, got -1", array, p -> p.readGrey(PROCESSED, array, -1)),
         refused("negative offset, missing frame", IllegalArgumentException.class,
@@ -295,14 +293,21 @@ class ReadbackTest {
     ByteBuffer direct = ByteBuffer.allocateDirect(WIDTH * HEIGHT * 4);
     ByteBuffer heap = ByteBuffer.allocate(WIDTH * HEIGHT * 4);
     Read[] reads = {
-      p -> p.readGrey(PROCESSED, array, 0),
-      p -> p.readColour(PROCESSED, array, 0),
-      p -> p.readGrey(PROCESSED, heap),
-      p -> p.readColour(PROCESSED, direct),
-      p -> p.readRgba(PROCESSED, direct, 4 * HEIGHT, 90),
-      p -> p.readRgba(PROCESSED, heap, 4 * WIDTH, 180),
-      p -> p.width(PROCESSED),
-      p -> p.height(PROCESSED),
+        p
+        -> p.readGrey(PROCESSED, array, 0),
+        p
+        -> p.readColour(PROCESSED, array, 0),
+        p
+        -> p.readGrey(PROCESSED, heap),
+        p
+        -> p.readColour(PROCESSED, direct),
+        p
+        -> p.readRgba(PROCESSED, direct, 4 * HEIGHT, 90),
+        p
+        -> p.readRgba(PROCESSED, heap, 4 * WIDTH, 180),
+        p
+        -> p.width(PROCESSED),
+        p -> p.height(PROCESSED),
     };
     for (int r = 0; r < reads.length; r++) {
       Read read = reads[r];

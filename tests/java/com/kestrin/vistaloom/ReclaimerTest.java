@@ -42,7 +42,7 @@ class ReclaimerTest {
   @ValueSource(strings = {"pools with a frame each", "processors"})
   void unclosedObjectsAreFreedOnceUnreachable(String kind) {
     boolean pools = kind.startsWith("pools");
-    long before = settledLiveBytes();
+    long before = NativeTestSupport.settledLiveNativeBytes();
     assumeTrue(before >= 0, "live native bytes cannot be read here");
     byte[] nv21 = TestScenes.texturedNV21(WIDTH, HEIGHT, 5);
     if (pools) {
@@ -57,15 +57,13 @@ class ReclaimerTest {
     long dropped = liveBytes() - before;
     long allowed = pools ? POOLS * FRAME_BYTES / 100 : 4 << 20;
     long[] after = {Long.MAX_VALUE};
-    boolean freed =
-        awaitAfterGc(
-            () -> {
-              after[0] = liveBytes();
-              return after[0] - before < allowed;
-            });
+    boolean freed = awaitAfterGc(() -> {
+      after[0] = liveBytes();
+      return after[0] - before < allowed;
+    });
     System.out.printf(
-        "reclaimer, %s: live native bytes %d, %+d once dropped, %+d after collection%n",
-        kind, before, dropped, after[0] - before);
+        "reclaimer, %s: live native bytes %d, %+d once dropped, %+d after collection%n", kind,
+        before, dropped, after[0] - before);
     assertTrue(freed, kind + ": " + (after[0] - before) + " bytes still live after collection");
   }
 
@@ -117,24 +115,22 @@ class ReclaimerTest {
     CountDownLatch inside = new CountDownLatch(1);
     CountDownLatch finish = new CountDownLatch(1);
     NativeHandle handle = heldHandle(inCall, frees, freesDuringCall);
-    Thread call =
-        new Thread(
-            () -> {
-              handle.acquire();
-              synchronized (inCall) {
-                inCall[0] = true;
-              }
-              inside.countDown();
-              try {
-                finish.await();
-              } catch (InterruptedException e) {
-                Thread.currentThread().interrupt();
-              }
-              synchronized (inCall) {
-                inCall[0] = false;
-              }
-              handle.release();
-            });
+    Thread call = new Thread(() -> {
+      handle.acquire();
+      synchronized (inCall) {
+        inCall[0] = true;
+      }
+      inside.countDown();
+      try {
+        finish.await();
+      } catch (InterruptedException e) {
+        Thread.currentThread().interrupt();
+      }
+      synchronized (inCall) {
+        inCall[0] = false;
+      }
+      handle.release();
+    });
     call.start();
     inside.await();
 
@@ -155,18 +151,14 @@ class ReclaimerTest {
       boolean[] inCall, AtomicInteger frees, AtomicInteger freesDuringCall) {
     // Made here, so that nothing on the test's own stack still refers to the wrapper.
     Object wrapper = new Object();
-    return new NativeHandle(
-        wrapper,
-        "held",
-        4,
-        h -> {
-          synchronized (inCall) {
-            if (inCall[0]) {
-              freesDuringCall.incrementAndGet();
-            }
-          }
-          frees.incrementAndGet();
-        });
+    return new NativeHandle(wrapper, "held", 4, h -> {
+      synchronized (inCall) {
+        if (inCall[0]) {
+          freesDuringCall.incrementAndGet();
+        }
+      }
+      frees.incrementAndGet();
+    });
   }
 
   private static boolean reclaimerWaitsInFree() {
@@ -204,17 +196,5 @@ class ReclaimerTest {
 
   private static long liveBytes() {
     return NativeTestSupport.liveNativeBytes();
-  }
-
-  private static long settledLiveBytes() {
-    for (int i = 0; i < 3; i++) {
-      System.gc();
-      try {
-        Thread.sleep(50);
-      } catch (InterruptedException e) {
-        Thread.currentThread().interrupt();
-      }
-    }
-    return liveBytes();
   }
 }

@@ -31,8 +31,7 @@ class SoakTest {
   private static final int VALID = 0;
   private static final int REFUSED = 1;
   private static final int[] FEATURE_TYPES = {
-    Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES, Processor.DETECT_HOUGH_CIRCLES
-  };
+      Processor.DETECT_CANNY, Processor.DETECT_HOUGH_LINES, Processor.DETECT_HOUGH_CIRCLES};
   private static final int[] UNKNOWN_TYPES = {3, -1, 7, Integer.MIN_VALUE, Integer.MAX_VALUE};
 
   // What each kind of call must end in, counted: processed, IllegalArgumentException, silently
@@ -50,9 +49,9 @@ class SoakTest {
   @Test
   void creatingAndClosingProcessorsKeepsMemoryFlat() {
     createAndClose(warmUp());
-    long before = settledLiveBytes();
+    long before = NativeTestSupport.settledLiveNativeBytes();
     createAndClose(ITERATIONS);
-    long after = settledLiveBytes();
+    long after = NativeTestSupport.settledLiveNativeBytes();
     assertMemoryFlat("processors created and closed", before, after);
   }
 
@@ -70,15 +69,14 @@ class SoakTest {
    * they ended; returns the bytes in use on the C heap before and after them.
    */
   private static long[] mixedCallsAfterWarmUp(Runnable perCall) {
-    try (ImagePool pool = new ImagePool();
-        Processor processor = new Processor()) {
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
       byte[] nv21 = TestScenes.texturedNV21(WIDTH, HEIGHT, 3);
       long processorHandle = vistaloomJNI.new_Processor();
       try {
         mixedCalls(pool, processor, processorHandle, nv21, warmUp(), NO_LEAK);
-        long before = settledLiveBytes();
+        long before = NativeTestSupport.settledLiveNativeBytes();
         int[] outcomes = mixedCalls(pool, processor, processorHandle, nv21, ITERATIONS, perCall);
-        long after = settledLiveBytes();
+        long after = NativeTestSupport.settledLiveNativeBytes();
         assertArrayEquals(expectedOutcomes(ITERATIONS), outcomes);
         return new long[] {before, after};
       } finally {
@@ -92,13 +90,8 @@ class SoakTest {
   }
 
   /** Returns how many calls ended each way, indexed as KINDS describes; runs after each call. */
-  private static int[] mixedCalls(
-      ImagePool pool,
-      Processor processor,
-      long processorHandle,
-      byte[] nv21,
-      int calls,
-      Runnable after) {
+  private static int[] mixedCalls(ImagePool pool, Processor processor, long processorHandle,
+      byte[] nv21, int calls, Runnable after) {
     int[] outcomes = new int[KINDS];
     long poolHandle = pool.acquireHandle();
     try {
@@ -150,19 +143,16 @@ class SoakTest {
   private static void putRefusedFrame(long poolHandle, int round) {
     switch (round % 3) {
       case 0:
-        NativeTestSupport.putFrame(
-            poolHandle, REFUSED, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1, HEIGHT, WIDTH,
-            NativeTestSupport.CV_8UC4);
+        NativeTestSupport.putFrame(poolHandle, REFUSED, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1,
+            HEIGHT, WIDTH, NativeTestSupport.CV_8UC4);
         break;
       case 1:
-        NativeTestSupport.putFrame(
-            poolHandle, REFUSED, HEIGHT, WIDTH, NativeTestSupport.CV_16UC1, HEIGHT, WIDTH,
-            NativeTestSupport.CV_8UC3);
+        NativeTestSupport.putFrame(poolHandle, REFUSED, HEIGHT, WIDTH, NativeTestSupport.CV_16UC1,
+            HEIGHT, WIDTH, NativeTestSupport.CV_8UC3);
         break;
       default:
-        NativeTestSupport.putFrame(
-            poolHandle, REFUSED, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1, WIDTH, HEIGHT,
-            NativeTestSupport.CV_8UC3);
+        NativeTestSupport.putFrame(poolHandle, REFUSED, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1,
+            WIDTH, HEIGHT, NativeTestSupport.CV_8UC3);
         break;
     }
   }
@@ -186,8 +176,7 @@ class SoakTest {
   private static void assertMemoryFlat(String what, long before, long after) {
     assumeTrue(before >= 0 && after >= 0, "live native bytes cannot be read here");
     report(what, before, after);
-    assertTrue(
-        withinBound(before, after),
+    assertTrue(withinBound(before, after),
         what + ": the C heap grew by " + (after - before) + " bytes over " + ITERATIONS + " calls");
   }
 
@@ -197,27 +186,8 @@ class SoakTest {
 
   private static void report(String what, long before, long after) {
     System.out.printf(
-        "soak, %s: %d calls, C heap in use %d -> %d bytes (%+d, %.2f per call, bound %d)%n",
-        what,
-        ITERATIONS,
-        before,
-        after,
-        after - before,
-        (after - before) / (double) ITERATIONS,
+        "soak, %s: %d calls, C heap in use %d -> %d bytes (%+d, %.2f per call, bound %d)%n", what,
+        ITERATIONS, before, after, after - before, (after - before) / (double) ITERATIONS,
         MAX_GROWTH_PER_CALL);
-  }
-
-  /** Bytes in use on the C heap after the collector has run, so that freed wrappers are gone. */
-  private static long settledLiveBytes() {
-    for (int i = 0; i < 3; i++) {
-      System.gc();
-      try {
-        Thread.sleep(50);
-      } catch (InterruptedException e) {
-        Thread.currentThread().interrupt();
-        break;
-      }
-    }
-    return NativeTestSupport.liveNativeBytes();
   }
 }

@@ -31,9 +31,9 @@ final class TestScenes {
   /** A mid-grey Y plane with two bright discs and a dark one; chroma is random. */
   static byte[] discsNV21(int width, int height, long seed) {
     int[][] discs = {
-      {width * 9 / 32, height / 2, height / 6, 250},
-      {width * 23 / 32, height / 3, height / 8, 240},
-      {width * 11 / 16, height * 3 / 4, height / 10, 5},
+        {width * 9 / 32, height / 2, height / 6, 250},
+        {width * 23 / 32, height / 3, height / 8, 240},
+        {width * 11 / 16, height * 3 / 4, height / 10, 5},
     };
     return barsAndDiscs(width, height, new int[0][], discs, seed);
   }
@@ -45,7 +45,8 @@ final class TestScenes {
    */
   static byte[] barsAndDiscsNV21(int width, int height, int[][] bars, long seed) {
     int[][] discs = {
-      {width * 2 / 5, height * 11 / 20, 48, 250}, {width * 3 / 4, height * 3 / 5, 48, 5},
+        {width * 2 / 5, height * 11 / 20, 48, 250},
+        {width * 3 / 4, height * 3 / 5, 48, 5},
     };
     return barsAndDiscs(width, height, bars, discs, seed);
   }
@@ -56,7 +57,8 @@ final class TestScenes {
   }
 
   /** Bars (x1, y1, x2, y2) at 230 and discs (x, y, radius, value) on 128; later shapes on top. */
-  private static byte[] barsAndDiscs(int width, int height, int[][] bars, int[][] discs, long seed) {
+  private static byte[] barsAndDiscs(
+      int width, int height, int[][] bars, int[][] discs, long seed) {
     Random random = new Random(seed);
     byte[] nv21 = new byte[width * height * 3 / 2];
     for (int y = 0; y < height; y++) {

@@ -6,9 +6,10 @@ import org.opencv.core.Core;
 
 /**
  * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code frame}, {@code
- * throughput} (all four when none is named); {@code --quick} for a run of a few calls that only shows everything
- * still works; {@code --opencv-threads=N} for OpenCV's worker threads (default 1, 0 keeps OpenCV's
- * own choice); {@code --records=FILE} to write the results as tab-separated records.
+ * throughput} (all four when none is named); {@code --quick} for a run of a few calls that only
+ * shows everything still works; {@code --opencv-threads=N} for OpenCV's worker threads (default 1,
+ * 0 keeps OpenCV's own choice); {@code --records=FILE} to write the results as tab-separated
+ * records.
  */
 public final class BenchMain {
   private BenchMain() {}

@@ -36,9 +36,21 @@ final class OpenCvJavaCameraPath {
     int outRows = sideways ? frame.width : frame.height;
     int outCols = sideways ? frame.height : frame.width;
     this.out = new Mat(outRows, outCols, CvType.CV_8UC4, out, outRowStride);
-    rotateCode = degrees == 90 ? Core.ROTATE_90_CLOCKWISE
-        : degrees == 180 ? Core.ROTATE_180
-        : degrees == 270 ? Core.ROTATE_90_COUNTERCLOCKWISE : -1;
+    rotateCode = rotateCode(degrees);
+  }
+
+  /** OpenCV's code for a clockwise turn, or -1 for none. */
+  private static int rotateCode(int degrees) {
+    switch (degrees) {
+      case 90:
+        return Core.ROTATE_90_CLOCKWISE;
+      case 180:
+        return Core.ROTATE_180;
+      case 270:
+        return Core.ROTATE_90_COUNTERCLOCKWISE;
+      default:
+        return -1;
+    }
   }
 
   /** One frame: feature type 0, 1 or 2, or -1 for none. Returns the native calls it made. */

@@ -4,6 +4,7 @@ import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.PoolHandles;
 import com.kestrin.vistaloom.Processor;
 import java.util.Arrays;
+import java.util.function.LongSupplier;
 import org.opencv.core.Mat;
 
 /**
@@ -13,9 +14,8 @@ import org.opencv.core.Mat;
  * <p>Those Mats are views of the pool frame's own buffers, so both sides read and write the very
  * same memory: with two copies of the frame, where each copy happens to lie in memory (cache set
  * conflicts, page boundaries) moves the ratio by about as much as the difference being measured.
- * Each call starts from the frame restored in place; the restore is not timed. Calls of the two
- * alternate, so that whatever else the machine does falls on both alike, and the ratio of their
- * medians is taken in several rounds so that one disturbed stretch cannot decide it.
+ * Each call starts from the frame restored in place; the restore is not timed. The two are timed
+ * by turns ({@link AlternatingRounds}).
  */
 final class PeerBench {
   static final String[] MODES = {"edge", "lines", "circles"};
@@ -24,14 +24,10 @@ final class PeerBench {
   private PeerBench() {}
 
   static void run(boolean quick, int[][] sizes, Report report) {
-    int warmup = quick ? 1 : 60;
-    int rounds = quick ? 1 : 7;
-    // Each round lasts at least this long and has at least minPairs pairs of calls.
-    long roundNanos = quick ? 0 : 700_000_000L;
-    int minPairs = quick ? 2 : 15;
+    AlternatingRounds timing = new AlternatingRounds(quick);
     report.say("One frame, library through the pool vs OpenCV's Java bindings "
             + "(medians of alternate calls; the ratio is the median of %d rounds' ratios):",
-        rounds);
+        timing.rounds);
     for (int[] size : sizes) {
       int width = size[0];
       int height = size[1];
@@ -46,39 +42,21 @@ final class PeerBench {
         OpenCvJavaPipelines peer = new OpenCvJavaPipelines();
         for (int mode = 0; mode < MODES.length; mode++) {
           boolean same = frame.sameOutput(peer, mode);
-          for (int i = 0; i < warmup; i++) {
-            frame.timeLibrary(mode);
-            frame.timeJava(peer, mode);
-          }
-          Samples library = new Samples();
-          Samples java = new Samples();
-          Samples ratios = new Samples();
-          for (int round = 0; round < rounds; round++) {
-            Samples roundLibrary = new Samples();
-            Samples roundJava = new Samples();
-            long roundEnd = System.nanoTime() + roundNanos;
-            for (int i = 0; i < minPairs || System.nanoTime() < roundEnd; i++) {
-              // The order turns every pair, so that neither side always runs first.
-              if ((i & 1) == 0) {
-                roundLibrary.add(frame.timeLibrary(mode));
-                roundJava.add(frame.timeJava(peer, mode));
-              } else {
-                roundJava.add(frame.timeJava(peer, mode));
-                roundLibrary.add(frame.timeLibrary(mode));
-              }
-            }
-            ratios.add(roundLibrary.median() / roundJava.median());
-            library.addAll(roundLibrary);
-            java.addAll(roundJava);
-          }
+          final int m = mode;
+          LongSupplier library = () -> frame.timeLibrary(m);
+          LongSupplier java = () -> frame.timeJava(peer, m);
+          timing.warmUp(library, java);
+          AlternatingRounds.Result times = timing.measure(library, java);
           String name = width + "x" + height;
           report.say("  %-8s %-10s library %9.1f us  OpenCV-Java %9.1f us  ratio %.3f "
                   + "(rounds %.3f to %.3f; calls spread %.0f%% / %.0f%%)%s",
-              MODES[mode], name, library.median() / 1e3, java.median() / 1e3, ratios.median(),
-              ratios.min(), ratios.max(), 100 * library.relativeSpread(),
-              100 * java.relativeSpread(), same ? "" : "  OUTPUT DIFFERS");
-          report.record("peer", MODES[mode], name, library.median(), java.median(),
-              same ? "same" : "different", ratios.median(), ratios.min(), ratios.max());
+              MODES[mode], name, times.library.median() / 1e3, times.peer.median() / 1e3,
+              times.ratios.median(), times.ratios.min(), times.ratios.max(),
+              100 * times.library.relativeSpread(), 100 * times.peer.relativeSpread(),
+              same ? "" : "  OUTPUT DIFFERS");
+          report.record("peer", MODES[mode], name, times.library.median(), times.peer.median(),
+              same ? "same" : "different", times.ratios.median(), times.ratios.min(),
+              times.ratios.max());
         }
         grey.release();
         colour.release();

@@ -5,6 +5,7 @@ import com.kestrin.vistaloom.Processor;
 import com.kestrin.vistaloom.demo.CameraFrame;
 import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
+import java.util.function.LongSupplier;
 
 /**
  * The whole frame as a camera app runs it, 30 times a second: camera planes in, one pipeline,
@@ -26,15 +27,12 @@ final class WholeFrameBench {
 
   /** Each size is {width, height, row stride}. */
   static void run(boolean quick, int[][] sizes, Report report) {
-    int warmup = quick ? 1 : 60;
-    int rounds = quick ? 1 : 7;
-    long roundNanos = quick ? 0 : 700_000_000L;
-    int minPairs = quick ? 2 : 15;
+    AlternatingRounds timing = new AlternatingRounds(quick);
     int counted = quick ? 3 : 30;
     report.say("Whole frame, camera planes to rotated RGBA, library vs OpenCV's Java bindings "
             + "(rotation %d, chroma interleaved in NV21 order; medians of alternate frames, "
             + "the ratio is the median of %d rounds' ratios):",
-        DEGREES, rounds);
+        DEGREES, timing.rounds);
     for (int[] size : sizes) {
       int width = size[0];
       int height = size[1];
@@ -52,46 +50,27 @@ final class WholeFrameBench {
           peer.run(mode);
           // Timing different work would be worthless: the two must agree on every byte first.
           if (!libraryOut.equals(javaOut)) {
-            throw new IllegalStateException(
-                "whole frame, " + MODES[m] + " at " + width + "x" + height
-                    + ": the library and OpenCV-Java give different RGBA bytes");
+            throw new IllegalStateException("whole frame, " + MODES[m] + " at " + width + "x"
+                + height + ": the library and OpenCV-Java give different RGBA bytes");
           }
-          for (int i = 0; i < warmup; i++) {
-            library.run(mode);
-            peer.run(mode);
-          }
-          Cost libraryCost = Cost.of(counted, () -> library.run(mode));
-          Cost javaCost = Cost.of(counted, () -> peer.run(mode));
-          Samples libraryTimes = new Samples();
-          Samples javaTimes = new Samples();
-          Samples ratios = new Samples();
-          for (int round = 0; round < rounds; round++) {
-            Samples roundLibrary = new Samples();
-            Samples roundJava = new Samples();
-            long roundEnd = System.nanoTime() + roundNanos;
-            for (int i = 0; i < minPairs || System.nanoTime() < roundEnd; i++) {
-              if ((i & 1) == 0) {
-                roundLibrary.add(time(() -> library.run(mode)));
-                roundJava.add(time(() -> peer.run(mode)));
-              } else {
-                roundJava.add(time(() -> peer.run(mode)));
-                roundLibrary.add(time(() -> library.run(mode)));
-              }
-            }
-            ratios.add(roundLibrary.median() / roundJava.median());
-            libraryTimes.addAll(roundLibrary);
-            javaTimes.addAll(roundJava);
-          }
+          Frame libraryFrame = () -> library.run(mode);
+          Frame peerFrame = () -> peer.run(mode);
+          LongSupplier libraryTime = () -> time(libraryFrame);
+          LongSupplier peerTime = () -> time(peerFrame);
+          timing.warmUp(libraryTime, peerTime);
+          Cost libraryCost = Cost.of(counted, libraryFrame);
+          Cost javaCost = Cost.of(counted, peerFrame);
+          AlternatingRounds.Result times = timing.measure(libraryTime, peerTime);
           String name = width + "x" + height + "/" + size[2];
           report.say("  %-8s %-14s library %8.3f ms  OpenCV-Java %8.3f ms  ratio %.3f "
                   + "(rounds %.3f to %.3f)  Java bytes/frame %s / %s  large native "
                   + "allocations/frame %s / %s  JNI calls/frame %d / %d",
-              MODES[m], name, libraryTimes.median() / 1e6, javaTimes.median() / 1e6,
-              ratios.median(), ratios.min(), ratios.max(), libraryCost.javaBytes(),
-              javaCost.javaBytes(), libraryCost.largeAllocations(), javaCost.largeAllocations(),
-              libraryCost.jniCalls, javaCost.jniCalls);
-          report.record("frame", MODES[m], name, libraryTimes.median(), javaTimes.median(),
-              "same", ratios.median(), ratios.min(), ratios.max(),
+              MODES[m], name, times.library.median() / 1e6, times.peer.median() / 1e6,
+              times.ratios.median(), times.ratios.min(), times.ratios.max(),
+              libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
+              javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
+          report.record("frame", MODES[m], name, times.library.median(), times.peer.median(),
+              "same", times.ratios.median(), times.ratios.min(), times.ratios.max(),
               libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
               javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
         }
@@ -100,7 +79,12 @@ final class WholeFrameBench {
     }
   }
 
-  private static long time(Runnable frame) {
+  /** One frame of either side; returns the JNI calls it made. */
+  private interface Frame {
+    int run();
+  }
+
+  private static long time(Frame frame) {
     long start = System.nanoTime();
     frame.run();
     return System.nanoTime() - start;
@@ -114,8 +98,8 @@ final class WholeFrameBench {
     private final ByteBuffer out;
     private final int outStride;
 
-    Library(Processor processor, ImagePool pool, CameraFrame camera, ByteBuffer out,
-        int outStride) {
+    Library(
+        Processor processor, ImagePool pool, CameraFrame camera, ByteBuffer out, int outStride) {
       this.processor = processor;
       this.pool = pool;
       this.camera = camera;
@@ -147,10 +131,6 @@ final class WholeFrameBench {
       this.jniCalls = jniCalls;
     }
 
-    interface Frame {
-      int run();
-    }
-
     static Cost of(int frames, Frame frame) {
       com.sun.management.ThreadMXBean threads =
           (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
@@ -172,9 +152,9 @@ final class WholeFrameBench {
     }
 
     String largeAllocations() {
-      return Double.isNaN(largePerFrame) ? "n/a"
-                                         : String.format(java.util.Locale.ROOT, "%.2f",
-                                             largePerFrame);
+      return Double.isNaN(largePerFrame)
+          ? "n/a"
+          : String.format(java.util.Locale.ROOT, "%.2f", largePerFrame);
     }
   }
 }

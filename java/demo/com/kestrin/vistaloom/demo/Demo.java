@@ -55,8 +55,7 @@ public final class Demo {
 
     List<Picture> pictures = pictures(options.images);
     int failed = 0;
-    try (ImagePool pool = new ImagePool();
-        Processor processor = new Processor()) {
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
       Run run = new Run(pool, processor, options, out);
       for (int i = 0; i < pictures.size(); i++) {
         Picture picture = pictures.get(i);
@@ -72,16 +71,13 @@ public final class Demo {
         }
       }
     } catch (LinkageError e) {
-      err.println(
-          "demo: cannot load libimage_pool.so and libvistaloom.so ("
-              + oneLine(e)
-              + "); run scripts/demo.sh, or pass -Djava.library.path=<build>/lib");
+      err.println("demo: cannot load libimage_pool.so and libvistaloom.so (" + oneLine(e)
+          + "); run scripts/demo.sh, or pass -Djava.library.path=<build>/lib");
       return EXIT_FAILED;
     }
     if (pictures.size() > 1) {
-      out.printf(
-          "%d of %d pictures processed; pictures in %s%n",
-          pictures.size() - failed, pictures.size(), options.outDir);
+      out.printf("%d of %d pictures processed; pictures in %s%n", pictures.size() - failed,
+          pictures.size(), options.outDir);
     }
     return failed == 0 ? EXIT_OK : EXIT_FAILED;
   }

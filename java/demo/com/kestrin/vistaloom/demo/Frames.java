@@ -42,12 +42,8 @@ final class Frames {
     int chroma = width * height;
     for (int y = 0; y < height; y += 2) {
       for (int x = 0; x < width; x += 2) {
-        int[] block = {
-          rgb[y * width + x],
-          rgb[y * width + x + 1],
-          rgb[(y + 1) * width + x],
-          rgb[(y + 1) * width + x + 1]
-        };
+        int[] block = {rgb[y * width + x], rgb[y * width + x + 1], rgb[(y + 1) * width + x],
+            rgb[(y + 1) * width + x + 1]};
         double r = 0;
         double g = 0;
         double b = 0;

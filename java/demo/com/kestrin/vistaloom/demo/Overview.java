@@ -35,10 +35,8 @@ final class Overview {
    */
   static Result compose(List<Panel> panels) {
     BufferedImage first = panels.get(0).image;
-    double scale =
-        Math.min(
-            MAX_PANEL_WIDTH / (double) first.getWidth(),
-            MAX_PANEL_HEIGHT / (double) first.getHeight());
+    double scale = Math.min(
+        MAX_PANEL_WIDTH / (double) first.getWidth(), MAX_PANEL_HEIGHT / (double) first.getHeight());
     // Small pictures are enlarged by a whole factor, pixel by pixel, so that nothing is invented.
     scale = scale >= 1 ? Math.floor(scale) : scale;
     int panelWidth = Math.max(1, (int) Math.round(first.getWidth() * scale));

@@ -69,18 +69,11 @@ final class Run {
           Timing timing = time(mode, index, camera, screen);
           BufferedImage result = screen.picture();
           written.add(write(result, picture.name + "-" + mode.key()));
-          panels.add(
-              new Overview.Panel(
-                  result, mode.caption() + "  " + format(timing.processMillis) + " ms"));
-          rows.add(
-              String.format(
-                  Locale.ROOT,
-                  "  %-8s %11s %10s %9.1f %10s",
-                  mode.key(),
-                  size(width, height),
-                  format(timing.processMillis),
-                  1000 / timing.processMillis,
-                  format(timing.frameMillis)));
+          panels.add(new Overview.Panel(
+              result, mode.caption() + "  " + format(timing.processMillis) + " ms"));
+          rows.add(String.format(Locale.ROOT, "  %-8s %11s %10s %9.1f %10s", mode.key(),
+              size(width, height), format(timing.processMillis), 1000 / timing.processMillis,
+              format(timing.frameMillis)));
         } catch (DemoException e) {
           problems.add(e.getMessage());
         } catch (RuntimeException e) {
@@ -92,10 +85,9 @@ final class Run {
       Overview.Result overview = Overview.compose(panels);
       written.add(write(overview.image, picture.name + "-overview"));
       if (!overview.labelled) {
-        problems.add(
-            picture.label
-                + ": overview written without labels: no usable font (install fontconfig and"
-                + " fonts-dejavu-core)");
+        problems.add(picture.label
+            + ": overview written without labels: no usable font (install fontconfig and"
+            + " fonts-dejavu-core)");
       }
     } catch (DemoException e) {
       problems.add(e.getMessage());
@@ -103,14 +95,12 @@ final class Run {
       pool.removeFrame(INPUT_INDEX);
     }
 
-    String cropped =
-        width == decoded.getWidth() && height == decoded.getHeight()
-            ? ""
-            : ", cropped from " + size(decoded.getWidth(), decoded.getHeight());
+    String cropped = width == decoded.getWidth() && height == decoded.getHeight()
+        ? ""
+        : ", cropped from " + size(decoded.getWidth(), decoded.getHeight());
     out.printf("%s (%s%s)%n", picture.label, size(width, height), cropped);
     if (!rows.isEmpty()) {
-      out.printf(
-          "  %-8s %11s %10s %9s %10s%n", "mode", "frame", "median ms", "fps", "frame ms");
+      out.printf("  %-8s %11s %10s %9s %10s%n", "mode", "frame", "median ms", "fps", "frame ms");
       rows.forEach(out::println);
     }
     if (!written.isEmpty()) {

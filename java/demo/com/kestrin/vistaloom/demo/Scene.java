@@ -22,14 +22,8 @@ final class Scene {
   static final int HEIGHT = 720;
 
   /** The bars: centre x, centre y, length, angle in degrees counter-clockwise; 16 pixels wide. */
-  static final double[][] BARS = {
-    {300, 70, 440, 0},
-    {190, 260, 300, 30},
-    {430, 270, 300, 60},
-    {640, 330, 420, 90},
-    {800, 560, 260, 120},
-    {560, 560, 280, 150}
-  };
+  static final double[][] BARS = {{300, 70, 440, 0}, {190, 260, 300, 30}, {430, 270, 300, 60},
+      {640, 330, 420, 90}, {800, 560, 260, 120}, {560, 560, 280, 150}};
 
   /** The discs: centre x, centre y, radius. */
   static final int[][] DISCS = {{930, 190, 150}, {1170, 140, 80}, {1130, 470, 110}, {960, 440, 60}};
@@ -82,14 +76,8 @@ final class Scene {
 
   /** Straight bars at six angles, a few hundred pixels long: targets for the line overlay. */
   private static void bars(Graphics2D g) {
-    Color[] colours = {
-      new Color(250, 250, 245),
-      new Color(255, 214, 60),
-      new Color(255, 150, 70),
-      new Color(170, 240, 120),
-      new Color(255, 170, 200),
-      new Color(240, 240, 160)
-    };
+    Color[] colours = {new Color(250, 250, 245), new Color(255, 214, 60), new Color(255, 150, 70),
+        new Color(170, 240, 120), new Color(255, 170, 200), new Color(240, 240, 160)};
     g.setStroke(new BasicStroke(16, BasicStroke.CAP_BUTT, BasicStroke.JOIN_MITER));
     for (int i = 0; i < BARS.length; i++) {
       double[] bar = BARS[i];
@@ -103,12 +91,8 @@ final class Scene {
 
   /** Filled discs of radius 60 to 150: targets for the circle overlay. */
   private static void discs(Graphics2D g) {
-    Color[] colours = {
-      new Color(255, 230, 90),
-      new Color(250, 250, 250),
-      new Color(255, 140, 110),
-      new Color(190, 250, 160)
-    };
+    Color[] colours = {new Color(255, 230, 90), new Color(250, 250, 250), new Color(255, 140, 110),
+        new Color(190, 250, 160)};
     for (int i = 0; i < DISCS.length; i++) {
       int[] d = DISCS[i];
       g.setColor(colours[i]);

@@ -16,15 +16,8 @@ public final class NativeTestSupport {
 
   private NativeTestSupport() {}
 
-  public static native void putFrame(
-      long pool,
-      int index,
-      int greyRows,
-      int greyCols,
-      int greyType,
-      int colourRows,
-      int colourCols,
-      int colourType);
+  public static native void putFrame(long pool, int index, int greyRows, int greyCols, int greyType,
+      int colourRows, int colourCols, int colourType);
 
   public static native byte[] rawBytes(long pool, int index);
 
@@ -57,6 +50,23 @@ public final class NativeTestSupport {
 
   /** Bytes of the C heap in use (glibc's mallinfo2), or -1 where that cannot be read. */
   public static native long liveNativeBytes();
+
+  /**
+   * Bytes of the C heap in use once the collector has run a few times, so that the native objects
+   * of unreachable wrappers have been freed; -1 where the heap cannot be read.
+   */
+  public static long settledLiveNativeBytes() {
+    for (int i = 0; i < 3; i++) {
+      System.gc();
+      try {
+        Thread.sleep(50);
+      } catch (InterruptedException e) {
+        Thread.currentThread().interrupt();
+        break;
+      }
+    }
+    return liveNativeBytes();
+  }
 
   /** Allocates {@code bytes} of C heap and never frees them. */
   public static native void leak(int bytes);

@@ -57,11 +57,8 @@ class DemoTest {
   private Outcome run(String... args) {
     ByteArrayOutputStream stdout = new ByteArrayOutputStream();
     ByteArrayOutputStream stderr = new ByteArrayOutputStream();
-    int status =
-        Demo.run(
-            args,
-            new PrintStream(stdout, true, StandardCharsets.UTF_8),
-            new PrintStream(stderr, true, StandardCharsets.UTF_8));
+    int status = Demo.run(args, new PrintStream(stdout, true, StandardCharsets.UTF_8),
+        new PrintStream(stderr, true, StandardCharsets.UTF_8));
     return new Outcome(
         status, stdout.toString(StandardCharsets.UTF_8), stderr.toString(StandardCharsets.UTF_8));
   }
@@ -101,9 +98,7 @@ class DemoTest {
       byte[] overlay = TestPictures.bgr(written("shapes-" + mode + ".png"));
       assertEquals(input.length, overlay.length);
       for (int i = 0; i < input.length; i += 3) {
-        assertTrue(
-            samePixel(overlay, i, input, i)
-                || samePixel(overlay, i, OVERLAY_BGR, 0)
+        assertTrue(samePixel(overlay, i, input, i) || samePixel(overlay, i, OVERLAY_BGR, 0)
                 || samePixel(overlay, i, SHADOW_BGR, 0),
             mode + " at pixel " + i / 3);
       }
@@ -141,9 +136,7 @@ class DemoTest {
             // Clockwise: the source's left column becomes the top row, read bottom to top.
             int tx = degrees == 90 ? h - 1 - y : degrees == 180 ? w - 1 - x : y;
             int ty = degrees == 90 ? x : degrees == 180 ? h - 1 - y : w - 1 - x;
-            assertEquals(
-                upright.getRGB(x, y),
-                image.getRGB(tx, ty),
+            assertEquals(upright.getRGB(x, y), image.getRGB(tx, ty),
                 name + " turned " + degrees + " at " + x + "," + y);
           }
         }
@@ -207,16 +200,8 @@ class DemoTest {
   void picturesWithTheSameNameDoNotOverwriteEachOther() throws IOException {
     Path other = Files.createDirectory(dir.resolve("other"));
     Path second = TestPictures.writePng(other.resolve("shapes.png"), TestPictures.shapes(64, 48));
-    Outcome run =
-        run(
-            "--out",
-            out.toString(),
-            "--repeat",
-            "1",
-            "--modes",
-            "canny",
-            shapes.toString(),
-            second.toString());
+    Outcome run = run("--out", out.toString(), "--repeat", "1", "--modes", "canny",
+        shapes.toString(), second.toString());
     assertEquals(0, run.status, run.err);
     assertEquals(320, written("shapes-canny.png").getWidth());
     assertEquals(64, written("shapes-2-canny.png").getWidth());
@@ -234,12 +219,9 @@ class DemoTest {
         Arguments.of(2, "--repeat needs a whole number", List.of("--repeat", "0", "{shapes}")),
         Arguments.of(2, "--rotate needs 0, 90, 180 or 270", List.of("--rotate", "45", "{shapes}")),
         Arguments.of(2, "--out needs a value", List.of("{shapes}", "--out")),
-        Arguments.of(
-            2,
-            "cannot write to output folder {dir}/notes.png/pictures: ",
+        Arguments.of(2, "cannot write to output folder {dir}/notes.png/pictures: ",
             List.of("--out", "{dir}/notes.png/pictures", "{shapes}")),
-        Arguments.of(
-            2,
+        Arguments.of(2,
             "cannot write to output folder {dir}/notes.png: a file of that name is in the way",
             List.of("--out", "{dir}/notes.png", "{shapes}")));
   }

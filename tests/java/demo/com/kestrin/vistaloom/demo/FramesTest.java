@@ -44,15 +44,11 @@ class FramesTest {
   }
 
   @ParameterizedTest
-  @ValueSource(
-      ints = {
-        BufferedImage.TYPE_INT_RGB,
-        BufferedImage.TYPE_3BYTE_BGR,
-        BufferedImage.TYPE_4BYTE_ABGR,
-        BufferedImage.TYPE_BYTE_GRAY,
-        BufferedImage.TYPE_USHORT_GRAY
-      })
-  void coloursSurviveOpenCvsNv21Decoding(int type) {
+  @ValueSource(ints = {BufferedImage.TYPE_INT_RGB, BufferedImage.TYPE_3BYTE_BGR,
+                   BufferedImage.TYPE_4BYTE_ABGR, BufferedImage.TYPE_BYTE_GRAY,
+                   BufferedImage.TYPE_USHORT_GRAY})
+  void
+  coloursSurviveOpenCvsNv21Decoding(int type) {
     int[] expected = new int[WIDTH * HEIGHT];
     byte[] nv21 = Frames.toNV21(blocks(type, expected));
     assertEquals(WIDTH * HEIGHT * 3 / 2, nv21.length);

@@ -1,0 +1,26 @@
+package androidx.camera.core;
+
+import java.nio.ByteBuffer;
+
+/**
+ * Compile-time stand-in for CameraX's image, with the real signatures of the members the
+ * examples use; android.media.Image has the same ones.
+ */
+public interface ImageProxy extends AutoCloseable {
+  @Override void close();
+
+  int getWidth();
+
+  int getHeight();
+
+  PlaneProxy[] getPlanes();
+
+  /** One plane of a YUV_420_888 image: Y, then U, then V. */
+  interface PlaneProxy {
+    int getRowStride();
+
+    int getPixelStride();
+
+    ByteBuffer getBuffer();
+  }
+}
