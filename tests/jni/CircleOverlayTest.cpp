@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "Processor.h"
-#include "pooled_frame.h"
+#include "overlay_checks.h"
 #include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
 
-using test_frames::PooledFrame;
+using test_frames::NamedGrey;
+using test_frames::Pixel;
 using test_frames::sameBytes;
 using vistaloom::DETECT_HOUGH_CIRCLES;
 
@@ -26,36 +26,16 @@ cv::Mat discsGrey() {
   return grey;
 }
 
-// The colour image the circle overlay should leave, from OpenCV's detector and the marks drawn
-// without the library.
-cv::Mat expectedOverlay(const cv::Mat& grey, const cv::Mat& colour) {
-  cv::Mat expected = colour.clone();
-  reference::circleOverlay(grey, expected);
-  return expected;
-}
-
 TEST(CircleOverlayTest, MarksDetectedCirclesInThePoolColourImage) {
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } scenes[] = {
+  const NamedGrey scenes[] = {
       {"discs", discsGrey()},
       {"textured", test_frames::texturedGrey({640, 480})},
   };
   for (const auto& scene : scenes) {
-    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
-    const uchar* colour_buffer = frame.colour().data;
-    Processor processor;
-    frame.process(processor, DETECT_HOUGH_CIRCLES);
-
-    const test_frames::Snapshot& stored = frame.snapshot;
-    ASSERT_FALSE(reference::findCircles(stored.pristine_grey).empty())
+    ASSERT_FALSE(reference::findCircles(scene.grey).empty())
         << scene.name << ": the scene must have circles to find";
-    EXPECT_TRUE(
-        sameBytes(frame.colour(), expectedOverlay(stored.pristine_grey, stored.pristine_colour)))
-        << scene.name;
-    EXPECT_EQ(frame.colour().data, colour_buffer) << scene.name;
-    EXPECT_TRUE(sameBytes(frame.grey(), stored.pristine_grey)) << scene.name;
+    test_frames::expectReferenceOverlay(scene.name, scene.grey, DETECT_HOUGH_CIRCLES,
+                                        reference::circleOverlay);
   }
 }
 
@@ -67,11 +47,8 @@ TEST(CircleOverlayTest, ScalesAndRoundsCirclesAndDrawsShadowsFirst) {
     int radius;
     cv::Point shadow_center;
   };
-  struct Pixel {
-    cv::Point at;
-    cv::Vec3b value;
-  };
-  const cv::Vec3b canvas(100, 100, 100), black(0, 0, 0), mark(255, 255, 0);
+  const cv::Vec3b canvas = test_frames::kCanvas, black = test_frames::kBlack,
+                  mark = test_frames::kMark;
   struct Case {
     const char* name;
     std::vector<cv::Vec3f> circles;
@@ -109,9 +86,7 @@ TEST(CircleOverlayTest, ScalesAndRoundsCirclesAndDrawsShadowsFirst) {
     vistaloom::drawCircles(img, c.circles);
 
     EXPECT_TRUE(sameBytes(img, expected)) << c.name;
-    for (const Pixel& p : c.pixels) {
-      EXPECT_EQ(img.at<cv::Vec3b>(p.at), p.value) << c.name << " at " << p.at;
-    }
+    test_frames::expectPixels(c.name, img, c.pixels);
   }
 }
 
@@ -147,10 +122,7 @@ TEST(CircleOverlayTest, SearchLimitsStepWhereTheHalfSizeCopyCrossesThem) {
 // Nothing to find, no half-size copy, or too low to search: both images stay as they were.
 TEST(CircleOverlayTest, UniformTinyAndLowFramesAreLeftUnchanged) {
   const auto noise = [](int rows, int cols) { return test_frames::noiseGrey({cols, rows}); };
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } cases[] = {
+  const NamedGrey cases[] = {
       {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
       {"1x1", noise(1, 1)},
       {"1 column", noise(40, 1)},
@@ -158,22 +130,13 @@ TEST(CircleOverlayTest, UniformTinyAndLowFramesAreLeftUnchanged) {
       {"40x15", test_frames::texturedGrey({40, 15})},
       {"640x15", test_frames::texturedGrey({640, 15})},
   };
-  for (const auto& c : cases) {
-    PooledFrame frame(c.grey, test_frames::texturedColour(c.grey.size()));
-    Processor processor;
-    EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_CIRCLES)) << c.name;
-    EXPECT_TRUE(frame.unchanged()) << c.name;
-  }
+  for (const auto& c : cases) test_frames::expectLeftAlone(c.name, c.grey, DETECT_HOUGH_CIRCLES);
 }
 
 // 16 rows is the lowest frame the detector runs on (15 rows are left alone, above).
 TEST(CircleOverlayTest, FrameOf16RowsReachesTheDetector) {
-  const cv::Mat grey = test_frames::texturedGrey({40, 16});
-  PooledFrame frame(grey, test_frames::texturedColour(grey.size()));
-  Processor processor;
-  EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_CIRCLES));
-  EXPECT_TRUE(sameBytes(frame.colour(), expectedOverlay(grey, frame.snapshot.pristine_colour)));
-  EXPECT_TRUE(sameBytes(frame.grey(), grey));
+  test_frames::expectReferenceOverlay("40x16", test_frames::texturedGrey({40, 16}),
+                                      DETECT_HOUGH_CIRCLES, reference::circleOverlay);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "Processor.h"
-#include "pooled_frame.h"
+#include "overlay_checks.h"
 #include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
 
-using test_frames::PooledFrame;
+using test_frames::NamedGrey;
+using test_frames::Pixel;
 using test_frames::sameBytes;
 using vistaloom::DETECT_HOUGH_LINES;
 
@@ -26,26 +26,15 @@ cv::Mat barsGrey() {
 }
 
 TEST(LineOverlayTest, DrawsDetectedSegmentsIntoThePoolColourImage) {
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } scenes[] = {
+  const NamedGrey scenes[] = {
       {"bars", barsGrey()},
       {"textured", test_frames::texturedGrey({640, 480})},
   };
   for (const auto& scene : scenes) {
-    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
-    const uchar* colour_buffer = frame.colour().data;
-    Processor processor;
-    frame.process(processor, DETECT_HOUGH_LINES);
-
-    const std::vector<cv::Vec4i> segments = reference::findSegments(frame.snapshot.pristine_grey);
-    ASSERT_FALSE(segments.empty()) << scene.name << ": the scene must have segments to find";
-    cv::Mat expected = frame.snapshot.pristine_colour.clone();
-    reference::drawSegments(expected, segments);
-    EXPECT_TRUE(sameBytes(frame.colour(), expected)) << scene.name;
-    EXPECT_EQ(frame.colour().data, colour_buffer) << scene.name;
-    EXPECT_TRUE(sameBytes(frame.grey(), frame.snapshot.pristine_grey)) << scene.name;
+    ASSERT_FALSE(reference::findSegments(scene.grey).empty())
+        << scene.name << ": the scene must have segments to find";
+    test_frames::expectReferenceOverlay(scene.name, scene.grey, DETECT_HOUGH_LINES,
+                                        reference::lineOverlay);
   }
 }
 
@@ -55,11 +44,8 @@ TEST(LineOverlayTest, ScalesSegmentsAndDrawsShadowThenStroke) {
   struct Stroke {
     cv::Point from, to;
   };
-  struct Pixel {
-    cv::Point at;
-    cv::Vec3b value;
-  };
-  const cv::Vec3b canvas(100, 100, 100), black(0, 0, 0), mark(255, 255, 0);
+  const cv::Vec3b canvas = test_frames::kCanvas, black = test_frames::kBlack,
+                  mark = test_frames::kMark;
   struct Case {
     const char* name;
     cv::Size frame;
@@ -120,31 +106,21 @@ TEST(LineOverlayTest, ScalesSegmentsAndDrawsShadowThenStroke) {
     vistaloom::drawSegments(img, c.lines);
 
     EXPECT_TRUE(sameBytes(img, expected)) << c.name;
-    for (const Pixel& p : c.pixels) {
-      EXPECT_EQ(img.at<cv::Vec3b>(p.at), p.value) << c.name << " at " << p.at;
-    }
+    test_frames::expectPixels(c.name, img, c.pixels);
   }
 }
 
 // Nothing to find, or a frame too small to have a half-size copy: both images stay as they were.
 TEST(LineOverlayTest, UniformAndTinyFramesAreLeftUnchanged) {
   const auto noise = [](int rows, int cols) { return test_frames::noiseGrey({cols, rows}); };
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } cases[] = {
+  const NamedGrey cases[] = {
       {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
       {"1x1", noise(1, 1)},
       {"1 column", noise(40, 1)},
       {"1 row", noise(1, 40)},
       {"2x2, smallest with a half-size copy", noise(2, 2)},
   };
-  for (const auto& c : cases) {
-    PooledFrame frame(c.grey, test_frames::texturedColour(c.grey.size()));
-    Processor processor;
-    EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_LINES)) << c.name;
-    EXPECT_TRUE(frame.unchanged()) << c.name;
-  }
+  for (const auto& c : cases) test_frames::expectLeftAlone(c.name, c.grey, DETECT_HOUGH_LINES);
 }
 
 }  // namespace

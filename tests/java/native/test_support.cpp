@@ -43,6 +43,16 @@ cv::Mat bgrFrom(JNIEnv* jenv, jbyteArray bgr, int width, int height) {
   return matFromByteArray(jenv, bgr, height, width, CV_8UC3);
 }
 
+// The BGR bytes with the overlay drawn on them by the given reference pipeline.
+jbyteArray referenceOverlay(JNIEnv* jenv, jbyteArray grey, int width, int height, jbyteArray bgr,
+                            void (*overlay)(const cv::Mat& greyimage, cv::Mat& img)) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat colour = bgrFrom(jenv, bgr, width, height);
+    overlay(greyFrom(jenv, grey, width, height), colour);
+    return byteArrayFromMat(jenv, colour);
+  });
+}
+
 void* leaked = nullptr;
 
 }  // namespace
@@ -131,22 +141,13 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_putV
 // pipeline: OpenCV called directly.
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_lineOverlay(
     JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
-  return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    cv::Mat colour = bgrFrom(jenv, bgr, width, height);
-    reference::lineOverlay(greyFrom(jenv, grey, width, height), colour);
-    return byteArrayFromMat(jenv, colour);
-  });
+  return referenceOverlay(jenv, grey, width, height, bgr, reference::lineOverlay);
 }
 
-// The colour image with the circle overlay drawn on it, computed from the grey bytes by the
-// reference pipeline: OpenCV called directly.
+// The same for the circle overlay.
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_circleOverlay(
     JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
-  return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    cv::Mat colour = bgrFrom(jenv, bgr, width, height);
-    reference::circleOverlay(greyFrom(jenv, grey, width, height), colour);
-    return byteArrayFromMat(jenv, colour);
-  });
+  return referenceOverlay(jenv, grey, width, height, bgr, reference::circleOverlay);
 }
 
 // The BGR image turned clockwise by 0, 90, 180 or 270 degrees and converted to RGBA, computed with
