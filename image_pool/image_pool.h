@@ -9,11 +9,7 @@
 
 #include "image_pool_planes.h"
 
-#if defined(_WIN32)
-#define IMAGE_POOL_API
-#else
 #define IMAGE_POOL_API __attribute__((visibility("default")))
-#endif
 
 class IMAGE_POOL_API image_pool {
  public:

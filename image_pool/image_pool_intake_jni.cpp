@@ -11,10 +11,10 @@
 
 #include "frame_checks.h"
 #include "image_pool.h"
+#include "image_pool_planes.h"
 #include "java_bytes.h"
 #include "jni_errors.h"
 #include "nv21_packing.h"
-#include "image_pool_planes.h"
 #include "pool_handle.h"
 
 using vistaloom::checkFrameSize;
@@ -46,40 +46,59 @@ jsize arrayLength(JNIEnv* jenv, jbyteArray data, const char* format) {
   return jenv->GetArrayLength(data);
 }
 
+std::uint64_t bgrBytes(int width, int height) {
+  return static_cast<std::uint64_t>(width) * 3 * static_cast<std::uint64_t>(height);
+}
+
+// A frame format that arrives as one whole byte[] of exactly bytes(width, height) bytes.
+struct ArrayFormat {
+  const char* name;
+  const char* argument;
+  bool even;
+  std::uint64_t (*bytes)(int width, int height);
+};
+
+constexpr ArrayFormat kNv21Array{"NV21", "nv21", true, nv21Bytes};
+constexpr ArrayFormat kBgrArray{"BGR", "bgr", false, bgrBytes};
+
+// Checks the frame size, then the array's length, then pins the array and hands its bytes to
+// store(pool, bytes).
+template <class Store>
+void addFromArray(JNIEnv* jenv, jlong pool, jbyteArray data, jint width, jint height,
+                  const ArrayFormat& format, Store&& store) {
+  guardJni(jenv, [&] {
+    image_pool& target = poolFrom(pool);
+    checkFrameSize(format.name, width, height, format.even);
+    const jsize length = arrayLength(jenv, data, format.name);
+    checkSourceSize(format.name, width, height, format.bytes(width, height),
+                    static_cast<std::size_t>(length), true);
+    JavaBytes bytes(jenv, nullptr, data, 0, length, kRead, format.argument);
+    bytes.pin();
+    store(target, bytes);
+  });
+}
+
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addNV21(
     JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray data, jint width, jint height) {
-  guardJni(jenv, [&] {
-    image_pool& target = poolFrom(pool);
-    checkFrameSize("NV21", width, height, true);
-    const jsize length = arrayLength(jenv, data, "NV21");
-    checkSourceSize("NV21", width, height, nv21Bytes(width, height),
-                    static_cast<std::size_t>(length), true);
-    JavaBytes bytes(jenv, nullptr, data, 0, length, kRead, "nv21");
-    bytes.pin();
-    target.addYuv420(index, width, height,
-                     vistaloom::nv21Planes(bytes.data(), bytes.size(), width, height));
-  });
+  addFromArray(jenv, pool, data, width, height, kNv21Array,
+               [&](image_pool& target, const JavaBytes& bytes) {
+                 target.addYuv420(index, width, height,
+                                  vistaloom::nv21Planes(bytes.data(), bytes.size(), width, height));
+               });
 }
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addBGR(
     JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray data, jint width, jint height) {
-  guardJni(jenv, [&] {
-    image_pool& target = poolFrom(pool);
-    checkFrameSize("BGR", width, height, false);
-    const jsize length = arrayLength(jenv, data, "BGR");
-    const std::uint64_t row = static_cast<std::uint64_t>(width) * 3;
-    checkSourceSize("BGR", width, height, row * static_cast<std::uint64_t>(height),
-                    static_cast<std::size_t>(length), true);
-    JavaBytes bytes(jenv, nullptr, data, 0, length, kRead, "bgr");
-    Plane plane = planeOver(bytes, static_cast<int>(row), 3, "bgr", "row stride", "pixel stride");
-    bytes.pin();
-    plane.data = bytes.data();
-    target.addBgr(index, width, height, plane);
-  });
+  addFromArray(jenv, pool, data, width, height, kBgrArray,
+               [&](image_pool& target, const JavaBytes& bytes) {
+                 Plane plane = planeOver(bytes, 3 * width, 3, "bgr", "row stride", "pixel stride");
+                 plane.data = bytes.data();
+                 target.addBgr(index, width, height, plane);
+               });
 }
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addNV21Buffer(

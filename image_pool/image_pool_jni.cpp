@@ -1,18 +1,16 @@
 // JNI binding of the frame pool for com.kestrin.vistaloom.jni.image_poolJNI: create and free a
 // pool, read its frames' pixels back, remove them (frames come in through
 // image_pool_intake_jni.cpp).
-#include <climits>
-#include <cstdint>
-#include <string>
-
 #include <jni.h>
 #include <opencv2/core.hpp>
 
 #include "image_pool.h"
+#include "java_arrays.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
 #include "pool_handle.h"
 
+using vistaloom::byteArrayFromMat;
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
 using vistaloom::JavaExceptionPending;
@@ -22,21 +20,11 @@ using vistaloom::poolFrom;
 namespace {
 
 // The view's bytes row by row, or null when the pool has no such frame.
-jbyteArray arrayFromMat(JNIEnv* jenv, const cv::Mat& view) {
-  if (view.empty()) return nullptr;
-  const std::int64_t row_bytes = static_cast<std::int64_t>(view.cols) * view.elemSize();
-  const std::int64_t total = row_bytes * view.rows;
-  if (view.dims != 2 || total > INT_MAX) {
-    throw std::invalid_argument("frame view cannot be returned as a Java byte array");
-  }
-  jbyteArray array = jenv->NewByteArray(static_cast<jsize>(total));
-  if (array == nullptr) throw JavaExceptionPending();
-  for (int y = 0; y < view.rows; ++y) {
-    jenv->SetByteArrayRegion(array, static_cast<jsize>(y * row_bytes),
-                             static_cast<jsize>(row_bytes),
-                             reinterpret_cast<const jbyte*>(view.ptr(y)));
-  }
-  return array;
+jbyteArray readView(JNIEnv* jenv, jlong pool, jint index, cv::Mat (image_pool::*view)(int)) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&]() -> jbyteArray {
+    const cv::Mat image = (poolFrom(pool).*view)(index);
+    return image.empty() ? nullptr : byteArrayFromMat(jenv, image);
+  });
 }
 
 }  // namespace
@@ -84,16 +72,14 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readG
                                                                                     jclass,
                                                                                     jlong pool,
                                                                                     jint index) {
-  return guardJni(jenv, jbyteArray{nullptr},
-                  [&] { return arrayFromMat(jenv, poolFrom(pool).getGrey(index)); });
+  return readView(jenv, pool, index, &image_pool::getGrey);
 }
 
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readColour(JNIEnv* jenv,
                                                                                       jclass,
                                                                                       jlong pool,
                                                                                       jint index) {
-  return guardJni(jenv, jbyteArray{nullptr},
-                  [&] { return arrayFromMat(jenv, poolFrom(pool).getImage(index)); });
+  return readView(jenv, pool, index, &image_pool::getImage);
 }
 
 }  // extern "C"

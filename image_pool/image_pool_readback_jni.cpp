@@ -46,6 +46,13 @@ jboolean readPacked(JNIEnv* jenv, jlong pool, jint index, FrameImage image, jobj
   });
 }
 
+jint frameExtent(JNIEnv* jenv, jlong pool, jint index, int cv::Mat::*extent) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const cv::Mat grey = poolFrom(pool).getGrey(index);
+    return grey.empty() ? jint{-1} : static_cast<jint>(grey.*extent);
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,19 +85,13 @@ JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readRgb
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameWidth(JNIEnv* jenv,
                                                                                 jclass, jlong pool,
                                                                                 jint index) {
-  return guardJni(jenv, jint{-1}, [&] {
-    const cv::Mat grey = poolFrom(pool).getGrey(index);
-    return grey.empty() ? jint{-1} : static_cast<jint>(grey.cols);
-  });
+  return frameExtent(jenv, pool, index, &cv::Mat::cols);
 }
 
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameHeight(JNIEnv* jenv,
                                                                                  jclass, jlong pool,
                                                                                  jint index) {
-  return guardJni(jenv, jint{-1}, [&] {
-    const cv::Mat grey = poolFrom(pool).getGrey(index);
-    return grey.empty() ? jint{-1} : static_cast<jint>(grey.rows);
-  });
+  return frameExtent(jenv, pool, index, &cv::Mat::rows);
 }
 
 }  // extern "C"

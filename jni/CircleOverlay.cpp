@@ -5,9 +5,7 @@
 #include "HalfSize.h"
 #include "OverlayStyle.h"
 
-static_assert(cv::BORDER_DEFAULT == 4, "the blur reflects at the border, BORDER_DEFAULT (4)");
-static_assert(cv::HOUGH_GRADIENT == 3, "circles are found by the gradient method, value 3");
-static_assert(cv::FILLED == -1, "the centre dot is filled, thickness -1");
+namespace vistaloom {
 
 namespace {
 
@@ -60,3 +58,5 @@ void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles) {
     });
   }
 }
+
+}  // namespace vistaloom

@@ -4,6 +4,8 @@
 
 #include <opencv2/core.hpp>
 
+namespace vistaloom {
+
 // Finds circles on a blurred half-size copy of greyimage and marks them on img; greyimage is only
 // read. Frames narrower or lower than 2 pixels, and frames lower than 16 pixels (no minimum centre
 // distance to search with), are left as they are.
@@ -21,3 +23,5 @@ CircleSearch circleSearchFor(cv::Size greyimagesmall);
 // Marks circles found on the half-size copy (x, y, r in its pixels) on the full-size img, in the
 // given order: for each a centre dot and a ring, each as a shadow and then a mark.
 void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles);
+
+}  // namespace vistaloom

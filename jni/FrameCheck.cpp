@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vistaloom {
+
 namespace {
 
 std::string describe(const cv::Mat& view) {
@@ -25,3 +27,5 @@ void checkFrame(int input_idx, const cv::Mat& greyimage, const cv::Mat& img) {
                               "same width and height, found grey " +
                               describe(greyimage) + " and colour " + describe(img));
 }
+
+}  // namespace vistaloom

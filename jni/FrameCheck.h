@@ -4,6 +4,8 @@
 
 #include <opencv2/core.hpp>
 
+namespace vistaloom {
+
 // A frame that the pipelines cannot process in place. Derives from std::invalid_argument so that
 // the JNI layer reports it as java.lang.IllegalArgumentException.
 class UnsupportedFrameError : public std::invalid_argument {
@@ -15,3 +17,5 @@ class UnsupportedFrameError : public std::invalid_argument {
 // pipelines produce: otherwise OpenCV would reallocate a view and the write would silently miss the
 // pool, or it would fail half-way after the other view was already changed.
 void checkFrame(int input_idx, const cv::Mat& greyimage, const cv::Mat& img);
+
+}  // namespace vistaloom

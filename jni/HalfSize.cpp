@@ -4,7 +4,7 @@
 
 #include "OverlayStyle.h"
 
-static_assert(cv::INTER_LINEAR == 1, "the half-size copy uses bilinear interpolation, value 1");
+namespace vistaloom {
 
 bool makeHalfSize(const cv::Mat& greyimage, cv::Mat& greyimagesmall) {
   const cv::Size smallsize(greyimage.cols / overlay::kResizeFactor,
@@ -13,3 +13,5 @@ bool makeHalfSize(const cv::Mat& greyimage, cv::Mat& greyimagesmall) {
   cv::resize(greyimage, greyimagesmall, smallsize, 0, 0, cv::INTER_LINEAR);
   return true;
 }
+
+}  // namespace vistaloom

@@ -5,6 +5,8 @@
 #include "HalfSize.h"
 #include "OverlayStyle.h"
 
+namespace vistaloom {
+
 namespace {
 
 constexpr int kStrokeThickness = 3;
@@ -39,3 +41,5 @@ void drawSegments(cv::Mat& img, const std::vector<cv::Vec4i>& lines) {
     });
   }
 }
+
+}  // namespace vistaloom

@@ -6,11 +6,10 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-static_assert(cv::LINE_8 == 8, "overlay marks are drawn 8-connected, line type 8");
-
-namespace overlay {
+namespace vistaloom::overlay {
 
 constexpr int kResizeFactor = 2;
+// 8-connected lines, line type 8.
 constexpr int kLineType = cv::LINE_8;
 // Coordinates are whole pixels; no fractional bits.
 constexpr int kShift = 0;
@@ -29,4 +28,4 @@ void drawWithShadow(DrawMark draw) {
   draw(cv::Point(0, 0), kMarkColour);
 }
 
-}  // namespace overlay
+}  // namespace vistaloom::overlay

@@ -1,40 +1,26 @@
 #include "Processor.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include "CircleOverlay.h"
+#include "EdgeView.h"
 #include "FrameCheck.h"
 #include "LineOverlay.h"
 
-static_assert(cv::COLOR_GRAY2BGR == 8, "the edge view expands grey to BGR with conversion code 8");
-
 namespace {
 
-// Whether two 2-D views share any byte between their first pixel and the end of their last row.
-bool spansOverlap(const cv::Mat& a, const cv::Mat& b) {
-  const uchar* a_end = a.ptr(a.rows - 1) + a.cols * a.elemSize();
-  const uchar* b_end = b.ptr(b.rows - 1) + b.cols * b.elemSize();
-  return a.data < b_end && b.data < a_end;
-}
+using Pipeline = void (*)(cv::Mat& greyimage, cv::Mat& img);
 
-// The frame's Canny edge map replaces both of its images. Canny accepts a one-channel image as its
-// own destination and writes it only in its final pass, after every allocation it makes, so the
-// edge map goes straight into the grey view and the colour view is expanded from it: no temporary
-// frame and no copy. A failure inside Canny therefore still leaves both views as they were. Only
-// when the two views share bytes (possible for frames stored with image_pool::setFrame) does the
-// expansion clobber its own input, and the edge map is then kept apart until both are written, as
-// before. cvtColor and copyTo write into the pool's buffers because checkFrame guaranteed that the
-// views already have the size and type they produce.
-void drawEdgeView(cv::Mat& greyimage, cv::Mat& img) {
-  if (!spansOverlap(greyimage, img)) {
-    cv::Canny(greyimage, greyimage, 10, 100, 3, false);
-    cv::cvtColor(greyimage, img, cv::COLOR_GRAY2BGR, 0);
-    return;
+// The pipeline a feature type selects, or null for a value that selects none.
+Pipeline pipelineFor(int feature_type) {
+  switch (feature_type) {
+    case vistaloom::DETECT_CANNY:
+      return vistaloom::drawEdgeView;
+    case vistaloom::DETECT_HOUGH_LINES:
+      return [](cv::Mat& greyimage, cv::Mat& img) { vistaloom::drawLineOverlay(greyimage, img); };
+    case vistaloom::DETECT_HOUGH_CIRCLES:
+      return [](cv::Mat& greyimage, cv::Mat& img) { vistaloom::drawCircleOverlay(greyimage, img); };
+    default:
+      return nullptr;
   }
-  cv::Mat greyimagecanny;
-  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
-  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
-  greyimagecanny.copyTo(greyimage);
 }
 
 }  // namespace
@@ -44,20 +30,9 @@ void Processor::processImage(int input_idx, image_pool* pool, int feature_type) 
   cv::Mat img = pool->getImage(input_idx);
   if (img.empty() || greyimage.empty()) return;
 
-  switch (feature_type) {
-    case DETECT_CANNY:
-      checkFrame(input_idx, greyimage, img);
-      drawEdgeView(greyimage, img);
-      break;
-    case DETECT_HOUGH_LINES:
-      checkFrame(input_idx, greyimage, img);
-      drawLineOverlay(greyimage, img);
-      break;
-    case DETECT_HOUGH_CIRCLES:
-      checkFrame(input_idx, greyimage, img);
-      drawCircleOverlay(greyimage, img);
-      break;
-    default:
-      break;
-  }
+  // An unknown feature type leaves even a frame the pipelines would refuse alone.
+  const Pipeline pipeline = pipelineFor(feature_type);
+  if (pipeline == nullptr) return;
+  vistaloom::checkFrame(input_idx, greyimage, img);
+  pipeline(greyimage, img);
 }

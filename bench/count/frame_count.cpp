@@ -31,13 +31,13 @@
 
 #include "Processor.h"
 #include "bench_scene.h"
-#include "direct_pipelines.h"
 #include "image_pool.h"
 #include "markers.h"
+#include "pooled_frame.h"
+#include "reference_pipelines.h"
+#include "test_frames.h"
 
 namespace {
-
-constexpr int kIndex = 0;
 
 struct Options {
   std::vector<cv::Size> sizes{{640, 480}, {1280, 720}};
@@ -142,24 +142,13 @@ cv::Mat fitTo(const cv::Mat& picture, cv::Size size) {
   return scaled(middle).clone();
 }
 
-// One frame in a pool as a camera delivers it (NV21), with copies of its images to restore.
-struct Frame {
-  explicit Frame(const cv::Mat& bgr) {
-    pool.addYUVMat(kIndex, bench_scene::nv21Of(bgr));
-    grey = pool.getGrey(kIndex);
-    colour = pool.getImage(kIndex);
-    pristine_grey = grey.clone();
-    pristine_colour = colour.clone();
-    planted = colour.clone();
-  }
+// One frame in a pool as a camera delivers it (NV21), with copies of its images to restore, and a
+// buffer of the colour image's size for the planted copy.
+struct Frame : test_frames::PooledFrame {
+  explicit Frame(const cv::Mat& bgr)
+      : PooledFrame(bench_scene::nv21Of(bgr)), planted(snapshot.colour.clone()) {}
 
-  void restore() {
-    pristine_grey.copyTo(grey);
-    pristine_colour.copyTo(colour);
-  }
-
-  image_pool pool;
-  cv::Mat grey, colour, pristine_grey, pristine_colour, planted;
+  cv::Mat planted;
 };
 
 struct Side {
@@ -171,23 +160,28 @@ std::vector<Side> sidesOf(const std::string& mode, bool plant_copy) {
   int feature_type = 0;
   std::vector<Side> sides;
   if (mode == "edge") {
-    feature_type = DETECT_CANNY;
-    sides.push_back({"direct", [](Frame& f) { direct::edgeView(f.grey, f.colour); }});
-    sides.push_back({"same_calls", [](Frame& f) { direct::edgeViewInPlace(f.grey, f.colour); }});
+    feature_type = vistaloom::DETECT_CANNY;
+    sides.push_back(
+        {"direct", [](Frame& f) { reference::edgeView(f.snapshot.grey, f.snapshot.colour); }});
+    sides.push_back({"same_calls", [](Frame& f) {
+                       reference::edgeViewInPlace(f.snapshot.grey, f.snapshot.colour);
+                     }});
   } else if (mode == "lines") {
-    feature_type = DETECT_HOUGH_LINES;
-    sides.push_back({"direct", [](Frame& f) { direct::lineOverlay(f.grey, f.colour); }});
+    feature_type = vistaloom::DETECT_HOUGH_LINES;
+    sides.push_back(
+        {"direct", [](Frame& f) { reference::lineOverlay(f.snapshot.grey, f.snapshot.colour); }});
   } else if (mode == "circles") {
-    feature_type = DETECT_HOUGH_CIRCLES;
-    sides.push_back({"direct", [](Frame& f) { direct::circleOverlay(f.grey, f.colour); }});
+    feature_type = vistaloom::DETECT_HOUGH_CIRCLES;
+    sides.push_back(
+        {"direct", [](Frame& f) { reference::circleOverlay(f.snapshot.grey, f.snapshot.colour); }});
   } else {
     usage("unknown mode " + mode);
   }
   sides.insert(sides.begin(), {"library", [feature_type, plant_copy](Frame& f) {
                                  Processor processor;
-                                 processor.processImage(kIndex, &f.pool, feature_type);
+                                 f.process(processor, feature_type);
                                  // Into a buffer of the right size: a copy, no allocation.
-                                 if (plant_copy) f.colour.copyTo(f.planted);
+                                 if (plant_copy) f.snapshot.colour.copyTo(f.planted);
                                }});
   return sides;
 }
@@ -200,10 +194,10 @@ bool sidesAgree(Frame& frame, const std::vector<Side>& sides) {
     frame.restore();
     side.call(frame);
     if (grey.empty()) {
-      grey = frame.grey.clone();
-      colour = frame.colour.clone();
-    } else if (cv::norm(grey, frame.grey, cv::NORM_INF) != 0 ||
-               cv::norm(colour, frame.colour, cv::NORM_INF) != 0) {
+      grey = frame.grey().clone();
+      colour = frame.colour().clone();
+    } else if (!test_frames::sameBytes(grey, frame.grey()) ||
+               !test_frames::sameBytes(colour, frame.colour())) {
       return false;
     }
   }

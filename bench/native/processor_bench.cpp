@@ -22,12 +22,12 @@
 #include "Processor.h"
 #include "alloc_counter.h"
 #include "bench_scene.h"
-#include "direct_pipelines.h"
 #include "image_pool.h"
+#include "pooled_frame.h"
+#include "reference_pipelines.h"
+#include "test_frames.h"
 
 namespace {
-
-constexpr int kIndex = 0;
 
 struct Mode {
   const char* name;
@@ -36,11 +36,12 @@ struct Mode {
 };
 
 const Mode kModes[] = {
-    {"edge", DETECT_CANNY, [](cv::Mat& grey, cv::Mat& img) { direct::edgeView(grey, img); }},
-    {"lines", DETECT_HOUGH_LINES,
-     [](cv::Mat& grey, cv::Mat& img) { direct::lineOverlay(grey, img); }},
-    {"circles", DETECT_HOUGH_CIRCLES,
-     [](cv::Mat& grey, cv::Mat& img) { direct::circleOverlay(grey, img); }},
+    {"edge", vistaloom::DETECT_CANNY,
+     [](cv::Mat& grey, cv::Mat& img) { reference::edgeView(grey, img); }},
+    {"lines", vistaloom::DETECT_HOUGH_LINES,
+     [](cv::Mat& grey, cv::Mat& img) { reference::lineOverlay(grey, img); }},
+    {"circles", vistaloom::DETECT_HOUGH_CIRCLES,
+     [](cv::Mat& grey, cv::Mat& img) { reference::circleOverlay(grey, img); }},
 };
 
 const cv::Size kSizes[] = {{640, 480}, {1280, 720}, {1920, 1080}};
@@ -50,35 +51,17 @@ std::string sizeName(cv::Size size) {
 }
 
 // One camera frame in a pool, as the app stores it (NV21, so the grey image is a view of the Y
-// plane), plus copies of its two images to put back after a pipeline has overwritten them.
-struct Frame {
-  explicit Frame(cv::Size size) {
-    pool.addYUVMat(kIndex, bench_scene::sceneNv21(size));
-    grey = pool.getGrey(kIndex);
-    colour = pool.getImage(kIndex);
-    pristine_grey = grey.clone();
-    pristine_colour = colour.clone();
-  }
-
-  // copyTo into views of the right size and type writes the pool's own buffers, so nothing is
-  // allocated and both variants start from the same bytes in the same memory.
-  void restore() {
-    pristine_grey.copyTo(grey);
-    pristine_colour.copyTo(colour);
-  }
-
-  image_pool pool;
-  cv::Mat grey;
-  cv::Mat colour;
-  cv::Mat pristine_grey;
-  cv::Mat pristine_colour;
-};
+// plane), with copies of its two images that restore() puts back into the pool's own buffers after
+// a pipeline has overwritten them: nothing is allocated, and both variants start from the same
+// bytes in the same memory.
+using Frame = test_frames::PooledFrame;
+constexpr int kIndex = Frame::kIndex;
 
 // Frames are made on first use and shared by the two variants, so they run on identical memory.
 Frame& frameOf(cv::Size size) {
   static std::map<std::pair<int, int>, std::unique_ptr<Frame>> frames;
   auto& frame = frames[{size.width, size.height}];
-  if (!frame) frame = std::make_unique<Frame>(size);
+  if (!frame) frame = std::make_unique<Frame>(bench_scene::sceneNv21(size));
   return *frame;
 }
 
@@ -117,7 +100,7 @@ void libraryCall(benchmark::State& state, const Mode& mode, cv::Size size, bool 
 
 void directCall(benchmark::State& state, const Mode& mode, cv::Size size) {
   Frame& frame = frameOf(size);
-  timeCalls(state, frame, [&] { mode.direct(frame.grey, frame.colour); });
+  timeCalls(state, frame, [&] { mode.direct(frame.snapshot.grey, frame.snapshot.colour); });
 }
 
 double median(std::vector<double> values) {
@@ -141,7 +124,7 @@ void pairedCalls(benchmark::State& state, const Mode& mode, cv::Size size) {
   Frame& frame = frameOf(size);
   Processor processor;
   const auto library = [&] { processor.processImage(kIndex, &frame.pool, mode.feature_type); };
-  const auto direct = [&] { mode.direct(frame.grey, frame.colour); };
+  const auto direct = [&] { mode.direct(frame.snapshot.grey, frame.snapshot.colour); };
   std::vector<double> library_seconds;
   std::vector<double> direct_seconds;
   bool library_first = true;
@@ -185,12 +168,12 @@ bool sameOutput(const Mode& mode, cv::Size size) {
   Processor processor;
   frame.restore();
   processor.processImage(kIndex, &frame.pool, mode.feature_type);
-  const cv::Mat library_grey = frame.grey.clone();
-  const cv::Mat library_colour = frame.colour.clone();
+  const cv::Mat library_grey = frame.grey().clone();
+  const cv::Mat library_colour = frame.colour().clone();
   frame.restore();
-  mode.direct(frame.grey, frame.colour);
-  const bool same = cv::norm(library_grey, frame.grey, cv::NORM_INF) == 0 &&
-                    cv::norm(library_colour, frame.colour, cv::NORM_INF) == 0;
+  mode.direct(frame.snapshot.grey, frame.snapshot.colour);
+  const bool same = test_frames::sameBytes(library_grey, frame.grey()) &&
+                    test_frames::sameBytes(library_colour, frame.colour());
   frame.restore();
   return same;
 }

@@ -26,6 +26,7 @@
 #include "FrameCheck.h"
 #include "Processor.h"
 #include "image_pool.h"
+#include "reference_pipelines.h"
 
 namespace {
 
@@ -163,16 +164,8 @@ cv::Mat parentBefore(const Buffer& buffer) {
   return copy;
 }
 
-// The edge view as plain OpenCV calls, which the library must reproduce byte for byte, whatever
-// road it takes through memory.
-void directEdgeView(cv::Mat& greyimage, cv::Mat& img) {
-  cv::Mat greyimagecanny;
-  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
-  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
-  greyimagecanny.copyTo(greyimage);
-}
-
-// Runs the direct edge view on the frame as it was, laid out the same way in memory of its own, and
+// Runs the plain OpenCV edge view, which the library must reproduce byte for byte whatever road it
+// takes through memory, on the frame as it was, laid out the same way in memory of its own, and
 // compares every byte of the buffers with what processing left.
 bool edgeViewMatchesDirect(const Buffer& grey_buffer, const Buffer& colour_buffer, bool shared) {
   const cv::Mat colour_parent = parentBefore(colour_buffer);
@@ -185,7 +178,7 @@ bool edgeViewMatchesDirect(const Buffer& grey_buffer, const Buffer& colour_buffe
     grey_parent = parentBefore(grey_buffer);
     grey = grey_parent(grey_buffer.region);
   }
-  directEdgeView(grey, colour);
+  reference::edgeView(grey, colour);
   const auto same = [](const cv::Mat& a, const cv::Mat& b) {
     return std::memcmp(a.data, b.data, a.total() * a.elemSize()) == 0;
   };
@@ -258,12 +251,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   image_pool pool;
   pool.setFrame(index, grey, colour);
-  const bool known_type = feature_type == DETECT_CANNY || feature_type == DETECT_HOUGH_LINES ||
-                          feature_type == DETECT_HOUGH_CIRCLES;
+  const bool known_type = feature_type == vistaloom::DETECT_CANNY ||
+                          feature_type == vistaloom::DETECT_HOUGH_LINES ||
+                          feature_type == vistaloom::DETECT_HOUGH_CIRCLES;
   bool untouched = other_index || !known_type || grey.empty() || colour.empty();
   try {
     Processor().processImage(other_index ? index + 1 : index, &pool, feature_type);
-  } catch (const UnsupportedFrameError&) {
+  } catch (const vistaloom::UnsupportedFrameError&) {
     untouched = true;
   }
 
@@ -274,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!colour_buffer.unchangedOutsideRegion() ||
              (!shared && !grey_buffer.unchangedOutsideRegion())) {
     finding("processing wrote outside the frame's views");
-  } else if (feature_type == DETECT_CANNY &&
+  } else if (feature_type == vistaloom::DETECT_CANNY &&
              !edgeViewMatchesDirect(grey_buffer, colour_buffer, shared)) {
     finding("the edge view differs from the plain OpenCV sequence");
   }

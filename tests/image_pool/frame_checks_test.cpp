@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "refusal.h"
+
 namespace {
 
 using vistaloom::checkFrameSize;
@@ -18,16 +20,7 @@ using vistaloom::checkSourceSize;
 using vistaloom::Plane;
 using vistaloom::planeExtent;
 
-// The message of the std::invalid_argument that body throws, or "" if it returns.
-template <class Body>
-std::string refusal(Body&& body) {
-  try {
-    body();
-  } catch (const std::invalid_argument& e) {
-    return e.what();
-  }
-  return "";
-}
+using test_support::refusal;
 
 struct SizeCase {
   int width;

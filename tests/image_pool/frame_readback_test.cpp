@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "image_pool.h"
+#include "refusal.h"
 #include "test_frames.h"
 
 namespace {
@@ -22,15 +23,7 @@ std::vector<std::uint8_t> packed(const cv::Mat& view) {
   return std::vector<std::uint8_t>(copy.data, copy.data + copy.total() * copy.elemSize());
 }
 
-template <class Call>
-std::string messageOf(Call&& call) {
-  try {
-    call();
-  } catch (const std::invalid_argument& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
+using test_support::refusal;
 
 class FrameReadbackTest : public ::testing::Test {
  protected:
@@ -62,7 +55,7 @@ TEST_F(FrameReadbackTest, MissingFrameReadsAsNothingButABadRotationIsStillReport
   EXPECT_FALSE(vistaloom::preparePackedRead(pool, 9, FrameImage::grey, 0));
   EXPECT_FALSE(vistaloom::preparePackedRead(pool, 9, FrameImage::colour, 0));
   EXPECT_FALSE(vistaloom::prepareRgbaRead(pool, 9, 90, 0, 0));
-  EXPECT_EQ(messageOf([&] { vistaloom::prepareRgbaRead(pool, 9, 45, 0, 0); }),
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 9, 45, 0, 0); }),
             "rotation must be 0, 90, 180 or 270 degrees, got 45");
 }
 
@@ -74,27 +67,27 @@ TEST_F(FrameReadbackTest, DestinationsThatJustFitAreAcceptedOneByteLessIsNot) {
   EXPECT_EQ(vistaloom::prepareRgbaRead(pool, 0, 90, 20, 5 * 20 + 16)->bytes(), 116u);
   EXPECT_EQ(vistaloom::prepareRgbaRead(pool, 0, 0, 24, 3 * 24 + 24)->bytes(), 96u);
 
-  EXPECT_EQ(messageOf([&] { vistaloom::preparePackedRead(pool, 0, FrameImage::grey, 23); }),
+  EXPECT_EQ(refusal([&] { vistaloom::preparePackedRead(pool, 0, FrameImage::grey, 23); }),
             "destination has room for 23 bytes, the 6x4 grey image needs 24");
-  EXPECT_EQ(messageOf([&] { vistaloom::preparePackedRead(pool, 0, FrameImage::colour, 71); }),
+  EXPECT_EQ(refusal([&] { vistaloom::preparePackedRead(pool, 0, FrameImage::colour, 71); }),
             "destination has room for 71 bytes, the 6x4 colour image needs 72");
-  EXPECT_EQ(messageOf([&] { vistaloom::prepareRgbaRead(pool, 0, 90, 20, 115); }),
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, 90, 20, 115); }),
             "destination has room for 115 bytes, the 4x6 RGBA image with rows 20 bytes apart "
             "needs 116");
 }
 
 TEST_F(FrameReadbackTest, RowStrideBelowTheTurnedRowIsRefused) {
-  EXPECT_EQ(messageOf([&] { vistaloom::prepareRgbaRead(pool, 0, 270, 15, 1000); }),
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, 270, 15, 1000); }),
             "row stride must be at least 4 x 4 = 16 bytes for the 4x6 image, got 15");
-  EXPECT_EQ(messageOf([&] { vistaloom::prepareRgbaRead(pool, 0, 180, 23, 1000); }),
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, 180, 23, 1000); }),
             "row stride must be at least 4 x 6 = 24 bytes for the 6x4 image, got 23");
-  EXPECT_EQ(messageOf([&] { vistaloom::prepareRgbaRead(pool, 0, 0, -24, 1000); }),
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, 0, -24, 1000); }),
             "row stride must be at least 4 x 6 = 24 bytes for the 6x4 image, got -24");
 }
 
 TEST_F(FrameReadbackTest, RgbaNeedsAnEightBitThreeChannelColourImage) {
   pool.setFrame(2, cv::Mat(4, 6, CV_8UC1, cv::Scalar(1)), cv::Mat(4, 6, CV_8UC4, cv::Scalar(2)));
-  EXPECT_EQ(messageOf([&] { vistaloom::prepareRgbaRead(pool, 2, 0, 24, 1000); }),
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 2, 0, 24, 1000); }),
             "the frame's colour image must be 2-D CV_8UC3 to be read as RGBA");
 }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include "test_frames.h"
+
 namespace {
 
-bool sameBytes(const cv::Mat& a, const cv::Mat& b) {
-  return a.size == b.size && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
+using test_frames::sameBytes;
 
 cv::Mat randomNV21(int width, int height) {
   cv::Mat nv21(height / 2 * 3, width, CV_8UC1);

@@ -13,6 +13,7 @@
 
 #include "frame_checks.h"
 #include "image_pool.h"
+#include "test_frames.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ using vistaloom::Plane;
 using vistaloom::planeExtent;
 using vistaloom::Yuv420Planes;
 
-bool sameBytes(const cv::Mat& a, const cv::Mat& b) {
-  return a.size == b.size && a.type() == b.type() && cv::norm(a, b, cv::NORM_INF) == 0;
-}
+using test_frames::sameBytes;
 
 struct Samples {
   cv::Mat y, u, v;  // CV_8UC1: height x width, and height / 2 x width / 2 twice

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "PooledFrame.h"
-#include "Processor.h"
+#include "overlay_checks.h"
+#include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
 
+using test_frames::NamedGrey;
+using test_frames::Pixel;
 using test_frames::sameBytes;
+using vistaloom::DETECT_HOUGH_CIRCLES;
 
 // A mid-grey 640x480 frame with two bright discs and one dark one, radii 80, 60 and 50: between
 // the smallest (24) and largest (106) full-size radius the detector looks for at this size.
@@ -23,52 +26,16 @@ cv::Mat discsGrey() {
   return grey;
 }
 
-// The circles OpenCV finds on the blurred half-size copy, computed here.
-std::vector<cv::Vec3f> detect(const cv::Mat& grey) {
-  cv::Mat small;
-  cv::resize(grey, small, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_LINEAR);
-  cv::GaussianBlur(small, small, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
-  std::vector<cv::Vec3f> circles;
-  cv::HoughCircles(small, circles, cv::HOUGH_GRADIENT, 2, small.rows / 8, 200, 100, small.cols / 25,
-                   small.cols / 6);
-  return circles;
-}
-
-// The colour image the circle overlay should leave for the given circles, marks drawn here.
-cv::Mat expectedOverlay(const cv::Mat& colour, const std::vector<cv::Vec3f>& circles) {
-  cv::Mat expected = colour.clone();
-  const cv::Scalar black(0, 0, 0), mark(255, 255, 0);
-  for (const cv::Vec3f& c : circles) {
-    const cv::Point center(cvRound(c[0] * 2.0f), cvRound(c[1] * 2.0f)), shadow(-2, -2);
-    const int radius = cvRound(c[2] * 2.0f);
-    cv::circle(expected, center + shadow, 3, black, cv::FILLED, cv::LINE_8, 0);
-    cv::circle(expected, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
-    cv::circle(expected, center + shadow, radius, black, 3, cv::LINE_8, 0);
-    cv::circle(expected, center, radius, mark, 3, cv::LINE_8, 0);
-  }
-  return expected;
-}
-
 TEST(CircleOverlayTest, MarksDetectedCirclesInThePoolColourImage) {
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } scenes[] = {
+  const NamedGrey scenes[] = {
       {"discs", discsGrey()},
       {"textured", test_frames::texturedGrey({640, 480})},
   };
   for (const auto& scene : scenes) {
-    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
-    const uchar* colour_buffer = frame.colour().data;
-    Processor processor;
-    frame.process(processor, DETECT_HOUGH_CIRCLES);
-
-    const std::vector<cv::Vec3f> circles = detect(frame.original_grey);
-    ASSERT_FALSE(circles.empty()) << scene.name << ": the scene must have circles to find";
-    EXPECT_TRUE(sameBytes(frame.colour(), expectedOverlay(frame.original_colour, circles)))
-        << scene.name;
-    EXPECT_EQ(frame.colour().data, colour_buffer) << scene.name;
-    EXPECT_TRUE(sameBytes(frame.grey(), frame.original_grey)) << scene.name;
+    ASSERT_FALSE(reference::findCircles(scene.grey).empty())
+        << scene.name << ": the scene must have circles to find";
+    test_frames::expectReferenceOverlay(scene.name, scene.grey, DETECT_HOUGH_CIRCLES,
+                                        reference::circleOverlay);
   }
 }
 
@@ -80,11 +47,8 @@ TEST(CircleOverlayTest, ScalesAndRoundsCirclesAndDrawsShadowsFirst) {
     int radius;
     cv::Point shadow_center;
   };
-  struct Pixel {
-    cv::Point at;
-    cv::Vec3b value;
-  };
-  const cv::Vec3b canvas(100, 100, 100), black(0, 0, 0), mark(255, 255, 0);
+  const cv::Vec3b canvas = test_frames::kCanvas, black = test_frames::kBlack,
+                  mark = test_frames::kMark;
   struct Case {
     const char* name;
     std::vector<cv::Vec3f> circles;
@@ -119,16 +83,17 @@ TEST(CircleOverlayTest, ScalesAndRoundsCirclesAndDrawsShadowsFirst) {
       cv::circle(expected, m.center, m.radius, cv::Scalar(255, 255, 0), 3, cv::LINE_8);
     }
 
-    drawCircles(img, c.circles);
+    vistaloom::drawCircles(img, c.circles);
 
     EXPECT_TRUE(sameBytes(img, expected)) << c.name;
-    for (const Pixel& p : c.pixels) {
-      EXPECT_EQ(img.at<cv::Vec3b>(p.at), p.value) << c.name << " at " << p.at;
-    }
+    test_frames::expectPixels(c.name, img, c.pixels);
   }
 }
 
-TEST(CircleOverlayTest, SearchLimitsComeFromTheHalfSizeCopy) {
+// Each limit on both sides of the frame size where it steps, in full-size frames: the minimum
+// centre distance (an 8th of the copy's height) reaches 1 at 16 rows, the smallest radius (a 25th
+// of its width) at 50 columns, the largest (a 6th of its width) at 12 columns.
+TEST(CircleOverlayTest, SearchLimitsStepWhereTheHalfSizeCopyCrossesThem) {
   const struct {
     const char* name;
     cv::Size small;
@@ -136,14 +101,18 @@ TEST(CircleOverlayTest, SearchLimitsComeFromTheHalfSizeCopy) {
     int min_radius;
     int max_radius;
   } cases[] = {
-      {"640x480 frame", {320, 240}, 30, 12, 53},
-      {"40x16 frame, the lowest searched", {20, 8}, 1, 0, 3},
-      {"40x15 frame", {20, 7}, 0, 0, 3},
-      {"48x30 frame, narrower than 50", {24, 15}, 1, 0, 4},
-      {"11x20 frame, narrower than 12", {5, 10}, 1, 0, 0},
+      {"15 rows: no centre distance, not searched", {20, 7}, 0, 0, 3},
+      {"16 rows: the lowest frame searched", {20, 8}, 1, 0, 3},
+      {"31 rows", {20, 15}, 1, 0, 3},
+      {"32 rows: centre distance 2", {20, 16}, 2, 0, 3},
+      {"49 columns: no smallest radius", {24, 40}, 5, 0, 4},
+      {"50 columns: smallest radius 1", {25, 40}, 5, 1, 4},
+      {"11 columns: largest radius 0", {5, 40}, 5, 0, 0},
+      {"12 columns: largest radius 1", {6, 40}, 5, 0, 1},
+      {"640x480", {320, 240}, 30, 12, 53},
   };
   for (const auto& c : cases) {
-    const CircleSearch search = circleSearchFor(c.small);
+    const vistaloom::CircleSearch search = vistaloom::circleSearchFor(c.small);
     EXPECT_EQ(search.minDist, c.min_dist) << c.name;
     EXPECT_EQ(search.minRadius, c.min_radius) << c.name;
     EXPECT_EQ(search.maxRadius, c.max_radius) << c.name;
@@ -152,16 +121,8 @@ TEST(CircleOverlayTest, SearchLimitsComeFromTheHalfSizeCopy) {
 
 // Nothing to find, no half-size copy, or too low to search: both images stay as they were.
 TEST(CircleOverlayTest, UniformTinyAndLowFramesAreLeftUnchanged) {
-  cv::RNG rng(5);
-  auto noise = [&rng](int rows, int cols) {
-    cv::Mat grey(rows, cols, CV_8UC1);
-    rng.fill(grey, cv::RNG::UNIFORM, 0, 256);
-    return grey;
-  };
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } cases[] = {
+  const auto noise = [](int rows, int cols) { return test_frames::noiseGrey({cols, rows}); };
+  const NamedGrey cases[] = {
       {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
       {"1x1", noise(1, 1)},
       {"1 column", noise(40, 1)},
@@ -169,29 +130,13 @@ TEST(CircleOverlayTest, UniformTinyAndLowFramesAreLeftUnchanged) {
       {"40x15", test_frames::texturedGrey({40, 15})},
       {"640x15", test_frames::texturedGrey({640, 15})},
   };
-  for (const auto& c : cases) {
-    PooledFrame frame(c.grey, test_frames::texturedColour(c.grey.size()));
-    Processor processor;
-    EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_CIRCLES)) << c.name;
-    EXPECT_TRUE(frame.unchanged()) << c.name;
-  }
+  for (const auto& c : cases) test_frames::expectLeftAlone(c.name, c.grey, DETECT_HOUGH_CIRCLES);
 }
 
-// 16 rows is the lowest frame the detector runs on; one row less and OpenCV would refuse the
-// search, which is why lower frames are skipped.
+// 16 rows is the lowest frame the detector runs on (15 rows are left alone, above).
 TEST(CircleOverlayTest, FrameOf16RowsReachesTheDetector) {
-  const cv::Mat grey = test_frames::texturedGrey({40, 16});
-  PooledFrame frame(grey, test_frames::texturedColour(grey.size()));
-  Processor processor;
-  EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_CIRCLES));
-  EXPECT_EQ(circleSearchFor({20, 8}).minDist, 1);
-  EXPECT_TRUE(sameBytes(frame.colour(), expectedOverlay(frame.original_colour, detect(grey))));
-  EXPECT_TRUE(sameBytes(frame.grey(), frame.original_grey));
-
-  cv::Mat low(7, 20, CV_8UC1, cv::Scalar(90));
-  std::vector<cv::Vec3f> circles;
-  EXPECT_THROW(cv::HoughCircles(low, circles, cv::HOUGH_GRADIENT, 2, 0, 200, 100, 0, 3),
-               cv::Exception);
+  test_frames::expectReferenceOverlay("40x16", test_frames::texturedGrey({40, 16}),
+                                      DETECT_HOUGH_CIRCLES, reference::circleOverlay);
 }
 
 }  // namespace

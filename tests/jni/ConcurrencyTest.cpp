@@ -18,9 +18,14 @@
 
 #include "Processor.h"
 #include "image_pool.h"
+#include "pooled_frame.h"
 #include "test_frames.h"
 
 namespace {
+
+using vistaloom::DETECT_CANNY;
+using vistaloom::DETECT_HOUGH_CIRCLES;
+using vistaloom::DETECT_HOUGH_LINES;
 
 constexpr int kThreads = 8;
 constexpr int kRoundsPerThread = 12;
@@ -34,7 +39,9 @@ struct Frame {
 
 // Frames of different sizes and content, so that a result landing in the wrong frame shows: each
 // has two long bright bars for the line detector, apart from a bright and a dark disc of radius 48
-// for the circle detector, which looks for radii of 12 to 53 full-size pixels at these sizes.
+// for the circle detector. On the half-size copy, 160 to 216 pixels wide, it looks for radii of a
+// 25th to a 6th of that width, which drawn at full size are 12 to 52 pixels on the narrowest frame
+// and 16 to 72 on the widest.
 Frame makeFrame(int i) {
   const cv::Size size(320 + 16 * i, 240 + 8 * i);
   const int w = size.width;
@@ -48,10 +55,10 @@ Frame makeFrame(int i) {
 }
 
 Frame processAlone(const Frame& frame, int feature_type) {
-  image_pool pool;
-  pool.setFrame(0, frame.grey.clone(), frame.colour.clone());
-  Processor().processImage(0, &pool, feature_type);
-  return {pool.getGrey(0), pool.getImage(0)};
+  test_frames::PooledFrame alone(frame.grey, frame.colour);
+  Processor processor;
+  alone.process(processor, feature_type);
+  return {alone.grey(), alone.colour()};
 }
 
 // Holds every thread until all have arrived, so that their calls overlap instead of running one

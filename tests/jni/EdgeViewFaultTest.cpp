@@ -12,49 +12,32 @@
 
 #include "Processor.h"
 #include "failing_allocator.h"
-#include "image_pool.h"
+#include "frame_layouts.h"
+#include "pooled_frame.h"
+#include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
 
+using test_frames::Layout;
+using test_frames::PooledFrame;
 using test_frames::sameBytes;
 
-constexpr int kIndex = 4;
 const cv::Size kSize(160, 120);
 
-void directEdgeView(cv::Mat& greyimage, cv::Mat& img) {
-  cv::Mat greyimagecanny;
-  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
-  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
-  greyimagecanny.copyTo(greyimage);
-}
-
 // One frame in its own buffers, the grey view either separate or lying inside the colour buffer.
-struct Frame {
-  explicit Frame(bool grey_inside_colour) {
-    colour = test_frames::texturedColour(kSize);
-    if (grey_inside_colour) {
-      grey = cv::Mat(kSize, CV_8UC1, colour.data, colour.step);
-    } else {
-      grey.create(kSize, CV_8UC1);
-    }
-    test_frames::texturedGrey(kSize).copyTo(grey);
-    colour_before = colour.clone();
-    grey_before = grey.clone();
-    pool.setFrame(kIndex, grey, colour);
-  }
+class Frame : public PooledFrame {
+ public:
+  explicit Frame(bool grey_inside_colour) : Frame(lay(grey_inside_colour)) {}
 
-  void restore() {
-    colour_before.copyTo(colour);
-    grey_before.copyTo(grey);
-  }
+ private:
+  explicit Frame(const test_frames::FrameMemory& memory)
+      : PooledFrame(memory.grey, memory.colour, Storage::shared) {}
 
-  bool unchanged() const {
-    return sameBytes(grey, grey_before) && sameBytes(colour, colour_before);
+  static test_frames::FrameMemory lay(bool grey_inside_colour) {
+    return test_frames::lay(grey_inside_colour ? Layout::kGreyInsideColour : Layout::kContinuous,
+                            test_frames::texturedGrey(kSize), test_frames::texturedColour(kSize));
   }
-
-  cv::Mat grey, colour, grey_before, colour_before;
-  image_pool pool;
 };
 
 class EdgeViewFault : public ::testing::TestWithParam<bool> {
@@ -74,14 +57,14 @@ TEST_P(EdgeViewFault, EveryFailedAllocationLeavesTheFrameUntouched) {
   Frame frame(GetParam());
   cv::Mat expected_grey, expected_colour;
   {
-    Frame reference(GetParam());
-    directEdgeView(reference.grey, reference.colour);
-    expected_grey = reference.grey.clone();
-    expected_colour = reference.colour.clone();
+    Frame direct(GetParam());
+    reference::edgeView(direct.snapshot.grey, direct.snapshot.colour);
+    expected_grey = direct.grey().clone();
+    expected_colour = direct.colour().clone();
   }
   Processor processor;
   // OpenCV sets up some state of its own on first use; that is not the call's to fail.
-  processor.processImage(kIndex, &frame.pool, DETECT_CANNY);
+  frame.process(processor, vistaloom::DETECT_CANNY);
 
   int failures_that_threw = 0;
   for (std::uint64_t n = 1;; ++n) {
@@ -89,7 +72,7 @@ TEST_P(EdgeViewFault, EveryFailedAllocationLeavesTheFrameUntouched) {
     bool threw = false;
     failing_allocator::arm(n);
     try {
-      processor.processImage(kIndex, &frame.pool, DETECT_CANNY);
+      frame.process(processor, vistaloom::DETECT_CANNY);
     } catch (const cv::Exception&) {
       threw = true;
     } catch (const std::bad_alloc&) {
@@ -104,8 +87,8 @@ TEST_P(EdgeViewFault, EveryFailedAllocationLeavesTheFrameUntouched) {
     } else {
       // Either every allocation succeeded or OpenCV recovered from the failed one: in both cases
       // the frame must be processed whole.
-      EXPECT_TRUE(sameBytes(frame.grey, expected_grey)) << "allocation " << n;
-      EXPECT_TRUE(sameBytes(frame.colour, expected_colour)) << "allocation " << n;
+      EXPECT_TRUE(sameBytes(frame.grey(), expected_grey)) << "allocation " << n;
+      EXPECT_TRUE(sameBytes(frame.colour(), expected_colour)) << "allocation " << n;
     }
     if (!fired) break;
   }
@@ -129,8 +112,10 @@ std::uint64_t allocationsOf(void (*call)(Frame&), Frame& frame) {
 // The in-place edge view makes no temporary frame: one image buffer and its reference-count block
 // fewer than the plain sequence. Where the views overlap it is the plain sequence.
 TEST_F(EdgeViewFault, AllocatesOneFrameLessThanThePlainSequence) {
-  const auto library = [](Frame& f) { Processor().processImage(kIndex, &f.pool, DETECT_CANNY); };
-  const auto direct = [](Frame& f) { directEdgeView(f.grey, f.colour); };
+  const auto library = [](Frame& f) {
+    Processor().processImage(PooledFrame::kIndex, &f.pool, vistaloom::DETECT_CANNY);
+  };
+  const auto direct = [](Frame& f) { reference::edgeView(f.snapshot.grey, f.snapshot.colour); };
   Frame separate(false);
   const std::uint64_t library_allocs = allocationsOf(library, separate);
   const std::uint64_t direct_allocs = allocationsOf(direct, separate);

@@ -14,21 +14,16 @@
 
 #include "Processor.h"
 #include "bench_scene.h"
-#include "image_pool.h"
+#include "frame_layouts.h"
+#include "pooled_frame.h"
+#include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
 
-using test_frames::sameBytes;
-
-constexpr int kIndex = 2;
-
-void directEdgeView(cv::Mat& greyimage, cv::Mat& img) {
-  cv::Mat greyimagecanny;
-  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
-  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
-  greyimagecanny.copyTo(greyimage);
-}
+using test_frames::FrameMemory;
+using test_frames::Layout;
+using test_frames::PooledFrame;
 
 struct Scene {
   const char* name;
@@ -38,12 +33,6 @@ struct Scene {
 cv::Mat benchSceneGrey(cv::Size size) {
   cv::Mat grey;
   cv::cvtColor(bench_scene::sceneBgr(size), grey, cv::COLOR_BGR2GRAY);
-  return grey;
-}
-
-cv::Mat noiseGrey(cv::Size size) {
-  cv::Mat grey(size, CV_8UC1);
-  cv::RNG(3).fill(grey, cv::RNG::UNIFORM, 0, 256);
   return grey;
 }
 
@@ -59,82 +48,12 @@ cv::Mat borderGrey(cv::Size size) {
 const Scene kScenes[] = {
     {"bench_scene", benchSceneGrey},
     {"textured", [](cv::Size size) { return test_frames::texturedGrey(size); }},
-    {"noise", noiseGrey},
+    {"noise", [](cv::Size size) { return test_frames::noiseGrey(size); }},
     {"borders", borderGrey},
     {"uniform", [](cv::Size size) { return cv::Mat(size, CV_8UC1, cv::Scalar(128)); }},
 };
 
 const cv::Size kSizes[] = {{640, 480}, {161, 97}, {33, 7}, {1, 1}, {3, 200}};
-
-enum class Layout { kContinuous, kRegions, kGreyInsideColour, kNv21 };
-
-const char* layoutName(Layout layout) {
-  switch (layout) {
-    case Layout::kContinuous:
-      return "continuous";
-    case Layout::kRegions:
-      return "regions";
-    case Layout::kGreyInsideColour:
-      return "grey_inside_colour";
-    default:
-      return "nv21";
-  }
-}
-
-// The buffers a frame's two views live in, and the views themselves.
-struct FrameMemory {
-  cv::Mat grey_parent;
-  cv::Mat colour_parent;
-  cv::Mat grey;
-  cv::Mat colour;
-};
-
-// The same frame laid out in memory the way the layout says. Margins and the bytes a view does not
-// cover hold a pattern of their own, so a write outside the views shows.
-FrameMemory lay(Layout layout, const cv::Mat& grey, const cv::Mat& colour) {
-  FrameMemory m;
-  const cv::Size size = grey.size();
-  switch (layout) {
-    case Layout::kContinuous:
-      m.grey_parent = grey.clone();
-      m.colour_parent = colour.clone();
-      m.grey = m.grey_parent;
-      m.colour = m.colour_parent;
-      break;
-    case Layout::kRegions: {
-      const cv::Rect region(5, 3, size.width, size.height);
-      m.grey_parent = test_frames::texturedColour({size.width + 9, size.height + 7}, 21);
-      cv::extractChannel(m.grey_parent, m.grey_parent, 0);
-      m.colour_parent = test_frames::texturedColour({size.width + 9, size.height + 7}, 23);
-      m.grey = m.grey_parent(region);
-      m.colour = m.colour_parent(region);
-      grey.copyTo(m.grey);
-      colour.copyTo(m.colour);
-      break;
-    }
-    case Layout::kGreyInsideColour:
-      // A grey header over the first byte of every colour pixel row, as setFrame allows.
-      m.colour_parent = colour.clone();
-      m.colour = m.colour_parent;
-      m.grey = cv::Mat(size, CV_8UC1, m.colour.data, m.colour.step);
-      grey.copyTo(m.grey);
-      break;
-    case Layout::kNv21:
-      // The camera's layout: the grey view is the Y plane on top of one buffer, the chroma rows
-      // below it must stay as they are.
-      m.grey_parent = cv::Mat(size.height * 3 / 2 + 1, size.width, CV_8UC1, cv::Scalar(77));
-      m.grey = m.grey_parent.rowRange(0, size.height);
-      grey.copyTo(m.grey);
-      m.colour_parent = colour.clone();
-      m.colour = m.colour_parent;
-      break;
-  }
-  return m;
-}
-
-bool sameMemory(const FrameMemory& a, const FrameMemory& b) {
-  return sameBytes(a.grey_parent, b.grey_parent) && sameBytes(a.colour_parent, b.colour_parent);
-}
 
 struct Case {
   const Scene* scene;
@@ -154,7 +73,7 @@ std::vector<Case> allCases() {
 
 std::string caseName(const Case& c) {
   return std::string(c.scene->name) + "_" + std::to_string(c.size.width) + "x" +
-         std::to_string(c.size.height) + "_" + layoutName(c.layout);
+         std::to_string(c.size.height) + "_" + test_frames::layoutName(c.layout);
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << caseName(c); }
@@ -166,19 +85,17 @@ TEST_P(EdgeViewMatchesDirect, ByteForByte) {
   const cv::Mat grey = c.scene->grey(c.size);
   const cv::Mat colour = test_frames::texturedColour(c.size);
 
-  FrameMemory expected = lay(c.layout, grey, colour);
-  directEdgeView(expected.grey, expected.colour);
+  FrameMemory expected = test_frames::lay(c.layout, grey, colour);
+  reference::edgeView(expected.grey, expected.colour);
 
-  FrameMemory actual = lay(c.layout, grey, colour);
-  const uchar* grey_data = actual.grey.data;
-  const uchar* colour_data = actual.colour.data;
-  image_pool pool;
-  pool.setFrame(kIndex, actual.grey, actual.colour);
-  Processor().processImage(kIndex, &pool, DETECT_CANNY);
+  FrameMemory actual = test_frames::lay(c.layout, grey, colour);
+  PooledFrame frame(actual.grey, actual.colour, PooledFrame::Storage::shared);
+  Processor processor;
+  frame.process(processor, vistaloom::DETECT_CANNY);
 
-  EXPECT_TRUE(sameMemory(actual, expected));
-  EXPECT_EQ(pool.getGrey(kIndex).data, grey_data);
-  EXPECT_EQ(pool.getImage(kIndex).data, colour_data);
+  EXPECT_TRUE(test_frames::sameMemory(actual, expected));
+  EXPECT_EQ(frame.grey().data, actual.grey.data);
+  EXPECT_EQ(frame.colour().data, actual.colour.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScenesSizesLayouts, EdgeViewMatchesDirect, ::testing::ValuesIn(allCases()),

@@ -4,6 +4,9 @@
 
 namespace {
 
+using vistaloom::checkFrame;
+using vistaloom::UnsupportedFrameError;
+
 // The message is what an app developer sees in the Java exception, so it names what was expected
 // and what was found.
 TEST(FrameCheckTest, MessageSaysWhatWasExpectedAndFound) {

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "PooledFrame.h"
-#include "Processor.h"
+#include "overlay_checks.h"
+#include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
 
+using test_frames::NamedGrey;
+using test_frames::Pixel;
 using test_frames::sameBytes;
+using vistaloom::DETECT_HOUGH_LINES;
 
 // A dark frame with three bright bars at different angles.
 cv::Mat barsGrey() {
@@ -22,45 +25,16 @@ cv::Mat barsGrey() {
   return grey;
 }
 
-// The colour image the line overlay should leave, from OpenCV's detector run here and the strokes
-// drawn here; found receives the number of segments.
-cv::Mat expectedOverlay(const cv::Mat& grey, const cv::Mat& colour, size_t& found) {
-  cv::Mat small, edges;
-  cv::resize(grey, small, cv::Size(grey.cols / 2, grey.rows / 2), 0, 0, cv::INTER_LINEAR);
-  cv::Canny(small, edges, 20, 200, 3, false);
-  std::vector<cv::Vec4i> segments;
-  cv::HoughLinesP(edges, segments, 1, CV_PI / 180, 80, 30, 10);
-  found = segments.size();
-
-  cv::Mat expected = colour.clone();
-  for (const cv::Vec4i& s : segments) {
-    const cv::Point from(2 * s[0], 2 * s[1]), to(2 * s[2], 2 * s[3]), shadow(-2, -2);
-    cv::line(expected, from + shadow, to + shadow, cv::Scalar(0, 0, 0), 3, cv::LINE_8, 0);
-    cv::line(expected, from, to, cv::Scalar(255, 255, 0), 3, cv::LINE_8, 0);
-  }
-  return expected;
-}
-
 TEST(LineOverlayTest, DrawsDetectedSegmentsIntoThePoolColourImage) {
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } scenes[] = {
+  const NamedGrey scenes[] = {
       {"bars", barsGrey()},
       {"textured", test_frames::texturedGrey({640, 480})},
   };
   for (const auto& scene : scenes) {
-    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
-    const uchar* colour_buffer = frame.colour().data;
-    Processor processor;
-    frame.process(processor, DETECT_HOUGH_LINES);
-
-    size_t found = 0;
-    const cv::Mat expected = expectedOverlay(frame.original_grey, frame.original_colour, found);
-    ASSERT_GT(found, 0u) << scene.name << ": the scene must have segments to find";
-    EXPECT_TRUE(sameBytes(frame.colour(), expected)) << scene.name;
-    EXPECT_EQ(frame.colour().data, colour_buffer) << scene.name;
-    EXPECT_TRUE(sameBytes(frame.grey(), frame.original_grey)) << scene.name;
+    ASSERT_FALSE(reference::findSegments(scene.grey).empty())
+        << scene.name << ": the scene must have segments to find";
+    test_frames::expectReferenceOverlay(scene.name, scene.grey, DETECT_HOUGH_LINES,
+                                        reference::lineOverlay);
   }
 }
 
@@ -70,11 +44,8 @@ TEST(LineOverlayTest, ScalesSegmentsAndDrawsShadowThenStroke) {
   struct Stroke {
     cv::Point from, to;
   };
-  struct Pixel {
-    cv::Point at;
-    cv::Vec3b value;
-  };
-  const cv::Vec3b canvas(100, 100, 100), black(0, 0, 0), mark(255, 255, 0);
+  const cv::Vec3b canvas = test_frames::kCanvas, black = test_frames::kBlack,
+                  mark = test_frames::kMark;
   struct Case {
     const char* name;
     cv::Size frame;
@@ -132,58 +103,24 @@ TEST(LineOverlayTest, ScalesSegmentsAndDrawsShadowThenStroke) {
                cv::LINE_8);
     }
 
-    drawSegments(img, c.lines);
+    vistaloom::drawSegments(img, c.lines);
 
     EXPECT_TRUE(sameBytes(img, expected)) << c.name;
-    for (const Pixel& p : c.pixels) {
-      EXPECT_EQ(img.at<cv::Vec3b>(p.at), p.value) << c.name << " at " << p.at;
-    }
+    test_frames::expectPixels(c.name, img, c.pixels);
   }
 }
 
 // Nothing to find, or a frame too small to have a half-size copy: both images stay as they were.
 TEST(LineOverlayTest, UniformAndTinyFramesAreLeftUnchanged) {
-  cv::RNG rng(3);
-  auto noise = [&rng](int rows, int cols) {
-    cv::Mat grey(rows, cols, CV_8UC1);
-    rng.fill(grey, cv::RNG::UNIFORM, 0, 256);
-    return grey;
-  };
-  const struct {
-    const char* name;
-    cv::Mat grey;
-  } cases[] = {
+  const auto noise = [](int rows, int cols) { return test_frames::noiseGrey({cols, rows}); };
+  const NamedGrey cases[] = {
       {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
       {"1x1", noise(1, 1)},
       {"1 column", noise(40, 1)},
       {"1 row", noise(1, 40)},
       {"2x2, smallest with a half-size copy", noise(2, 2)},
   };
-  for (const auto& c : cases) {
-    PooledFrame frame(c.grey, test_frames::texturedColour(c.grey.size()));
-    Processor processor;
-    EXPECT_NO_THROW(frame.process(processor, DETECT_HOUGH_LINES)) << c.name;
-    EXPECT_TRUE(frame.unchanged()) << c.name;
-  }
-}
-
-TEST(LineOverlayTest, ProcessorUsedForLinesGivesTheSameEdgeViewAsAFreshOne) {
-  const cv::Mat grey = test_frames::texturedGrey({160, 120});
-  const cv::Mat colour = test_frames::texturedColour({160, 120});
-
-  Processor used;
-  PooledFrame lines(barsGrey(), test_frames::texturedColour({320, 240}));
-  lines.process(used, DETECT_HOUGH_LINES);
-  ASSERT_FALSE(lines.unchanged());
-  PooledFrame after_lines(grey, colour);
-  after_lines.process(used, DETECT_CANNY);
-
-  Processor fresh;
-  PooledFrame first_use(grey, colour);
-  first_use.process(fresh, DETECT_CANNY);
-
-  EXPECT_TRUE(sameBytes(after_lines.grey(), first_use.grey()));
-  EXPECT_TRUE(sameBytes(after_lines.colour(), first_use.colour()));
+  for (const auto& c : cases) test_frames::expectLeftAlone(c.name, c.grey, DETECT_HOUGH_LINES);
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ inline cv::Mat texturedColour(cv::Size size, unsigned seed = 11) {
   return colour;
 }
 
+// Uniform noise over the whole 8-bit range: edges everywhere, and nothing for a detector to find.
+inline cv::Mat noiseGrey(cv::Size size, unsigned seed = 3) {
+  cv::Mat grey(size, CV_8UC1);
+  cv::RNG(seed).fill(grey, cv::RNG::UNIFORM, 0, 256);
+  return grey;
+}
+
+// Same size, type and bytes; two empty images count as the same.
 inline bool sameBytes(const cv::Mat& a, const cv::Mat& b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();
   if (a.size != b.size || a.type() != b.type()) return false;

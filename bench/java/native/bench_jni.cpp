@@ -12,7 +12,9 @@
 #include <opencv2/core.hpp>
 
 #include "bench_scene.h"
+#include "frame_snapshot.h"
 #include "image_pool.h"
+#include "java_arrays.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
 
@@ -23,13 +25,7 @@ using vistaloom::pointerToHandle;
 
 namespace {
 
-// Views of one pool frame and copies of the pixels it had when the snapshot was taken.
-struct Snapshot {
-  cv::Mat grey;
-  cv::Mat colour;
-  cv::Mat pristine_grey;
-  cv::Mat pristine_colour;
-};
+using test_frames::Snapshot;
 
 Snapshot& snapshotFrom(jlong handle) {
   return vistaloom::objectFromHandle<Snapshot>(handle, "snapshot");
@@ -51,12 +47,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_sceneN
                                                                                     jint width,
                                                                                     jint height) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    const cv::Mat nv21 = bench_scene::sceneNv21({width, height});
-    const jsize length = static_cast<jsize>(nv21.total());
-    jbyteArray array = jenv->NewByteArray(length);
-    if (array == nullptr) throw JavaExceptionPending();
-    jenv->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(nv21.data));
-    return array;
+    return vistaloom::byteArrayFromMat(jenv, bench_scene::sceneNv21({width, height}));
   });
 }
 
@@ -65,26 +56,18 @@ JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_snapshot(JN
                                                                               jint index) {
   return guardJni(jenv, jlong{0}, [&] {
     image_pool* frames = &vistaloom::objectFromHandle<image_pool>(pool, "image_pool");
-    auto snapshot = std::make_unique<Snapshot>();
-    snapshot->grey = frames->getGrey(index);
-    snapshot->colour = frames->getImage(index);
+    auto snapshot = std::make_unique<Snapshot>(frames->getGrey(index), frames->getImage(index));
     if (snapshot->grey.empty() || snapshot->colour.empty()) {
       throw std::invalid_argument("no frame under that index");
     }
-    snapshot->pristine_grey = snapshot->grey.clone();
-    snapshot->pristine_colour = snapshot->colour.clone();
     return pointerToHandle(snapshot.release());
   });
 }
 
-// copyTo into views of the right size and type writes the pool's own buffers in place.
+// Writes the pool's own buffers in place, allocating nothing.
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_restore(JNIEnv* jenv, jclass,
                                                                             jlong handle) {
-  guardJni(jenv, [&] {
-    Snapshot& snapshot = snapshotFrom(handle);
-    snapshot.pristine_grey.copyTo(snapshot.grey);
-    snapshot.pristine_colour.copyTo(snapshot.colour);
-  });
+  guardJni(jenv, [&] { snapshotFrom(handle).restore(); });
 }
 
 // New cv::Mat headers over the snapshot's two views, for OpenCV's Java Mat(long) constructor, which

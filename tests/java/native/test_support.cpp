@@ -17,12 +17,15 @@
 #include <opencv2/imgproc.hpp>
 
 #include "image_pool.h"
+#include "java_arrays.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
+#include "reference_pipelines.h"
 
+using vistaloom::byteArrayFromMat;
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
-using vistaloom::JavaExceptionPending;
+using vistaloom::matFromByteArray;
 
 namespace {
 
@@ -32,24 +35,25 @@ cv::Mat randomView(int rows, int cols, int type, cv::RNG& rng) {
   return view;
 }
 
-cv::Mat matFromArray(JNIEnv* jenv, jbyteArray data, int rows, int cols) {
-  cv::Mat mat(rows, cols, CV_8UC1);
-  if (jenv->GetArrayLength(data) != rows * cols) throw std::invalid_argument("size mismatch");
-  jenv->GetByteArrayRegion(data, 0, rows * cols, reinterpret_cast<jbyte*>(mat.data));
-  if (jenv->ExceptionCheck()) throw JavaExceptionPending();
-  return mat;
+cv::Mat greyFrom(JNIEnv* jenv, jbyteArray grey, int width, int height) {
+  return matFromByteArray(jenv, grey, height, width, CV_8UC1);
+}
+
+cv::Mat bgrFrom(JNIEnv* jenv, jbyteArray bgr, int width, int height) {
+  return matFromByteArray(jenv, bgr, height, width, CV_8UC3);
+}
+
+// The BGR bytes with the overlay drawn on them by the given reference pipeline.
+jbyteArray referenceOverlay(JNIEnv* jenv, jbyteArray grey, int width, int height, jbyteArray bgr,
+                            void (*overlay)(const cv::Mat& greyimage, cv::Mat& img)) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat colour = bgrFrom(jenv, bgr, width, height);
+    overlay(greyFrom(jenv, grey, width, height), colour);
+    return byteArrayFromMat(jenv, colour);
+  });
 }
 
 void* leaked = nullptr;
-
-jbyteArray arrayFromMat(JNIEnv* jenv, const cv::Mat& mat) {
-  const cv::Mat bytes = mat.isContinuous() ? mat : mat.clone();
-  const jsize length = static_cast<jsize>(bytes.total() * bytes.elemSize());
-  jbyteArray array = jenv->NewByteArray(length);
-  if (array == nullptr) throw JavaExceptionPending();
-  jenv->SetByteArrayRegion(array, 0, length, reinterpret_cast<const jbyte*>(bytes.data));
-  return array;
-}
 
 }  // namespace
 
@@ -75,7 +79,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     cv::Mat grey = p->getGrey(index).clone(), colour = p->getImage(index).clone();
     cv::Mat both;
     cv::hconcat(grey.reshape(1, 1), colour.reshape(1, 1), both);
-    return arrayFromMat(jenv, both);
+    return byteArrayFromMat(jenv, both);
   });
 }
 
@@ -84,9 +88,9 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     jdouble threshold2, jint aperture, jboolean l2gradient) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
     cv::Mat edges;
-    cv::Canny(matFromArray(jenv, grey, height, width), edges, threshold1, threshold2, aperture,
+    cv::Canny(greyFrom(jenv, grey, width, height), edges, threshold1, threshold2, aperture,
               l2gradient == JNI_TRUE);
-    return arrayFromMat(jenv, edges);
+    return byteArrayFromMat(jenv, edges);
   });
 }
 
@@ -94,8 +98,9 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     JNIEnv* jenv, jclass, jbyteArray nv21, jint width, jint height) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
     cv::Mat bgr;
-    cv::cvtColor(matFromArray(jenv, nv21, height / 2 * 3, width), bgr, cv::COLOR_YUV2BGR_NV21);
-    return arrayFromMat(jenv, bgr);
+    cv::cvtColor(matFromByteArray(jenv, nv21, height / 2 * 3, width, CV_8UC1), bgr,
+                 cv::COLOR_YUV2BGR_NV21);
+    return byteArrayFromMat(jenv, bgr);
   });
 }
 
@@ -104,12 +109,12 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     JNIEnv* jenv, jclass, jbyteArray rgba, jint width, jint height, jint row_stride) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
     cv::Mat padded(height, row_stride, CV_8UC1, cv::Scalar(0));
-    const cv::Mat bytes = matFromArray(jenv, rgba, 1, jenv->GetArrayLength(rgba));
+    const cv::Mat bytes = matFromByteArray(jenv, rgba, 1, jenv->GetArrayLength(rgba), CV_8UC1);
     std::copy(bytes.data, bytes.data + bytes.cols, padded.data);
     cv::Mat bgr;
     cv::cvtColor(cv::Mat(height, width, CV_8UC4, padded.data, static_cast<std::size_t>(row_stride)),
                  bgr, cv::COLOR_RGBA2BGR);
-    return arrayFromMat(jenv, bgr);
+    return byteArrayFromMat(jenv, bgr);
   });
 }
 
@@ -117,8 +122,8 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
     JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
     cv::Mat grey;
-    cv::cvtColor(matFromArray(jenv, bgr, height, width * 3).reshape(3), grey, cv::COLOR_BGR2GRAY);
-    return arrayFromMat(jenv, grey);
+    cv::cvtColor(bgrFrom(jenv, bgr, width, height), grey, cv::COLOR_BGR2GRAY);
+    return byteArrayFromMat(jenv, grey);
   });
 }
 
@@ -127,59 +132,22 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_putV
     JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray grey, jbyteArray bgr, jint width,
     jint height) {
   guardJni(jenv, [&] {
-    handleToPointer<image_pool>(pool)->setFrame(
-        index, matFromArray(jenv, grey, height, width),
-        matFromArray(jenv, bgr, height, width * 3).reshape(3));
+    handleToPointer<image_pool>(pool)->setFrame(index, greyFrom(jenv, grey, width, height),
+                                                bgrFrom(jenv, bgr, width, height));
   });
 }
 
-// The colour image with the line overlay drawn on it, computed here from the grey bytes with
-// OpenCV directly: half-size copy, Canny 20/200, probabilistic Hough, then per segment a black
-// shadow two pixels up and left and a stroke in (255, 255, 0), both 3 pixels thick.
+// The colour image with the line overlay drawn on it, computed from the grey bytes by the reference
+// pipeline: OpenCV called directly.
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_lineOverlay(
     JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
-  return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    cv::Mat small, edges;
-    cv::resize(matFromArray(jenv, grey, height, width), small, cv::Size(width / 2, height / 2), 0,
-               0, cv::INTER_LINEAR);
-    cv::Canny(small, edges, 20, 200, 3, false);
-    std::vector<cv::Vec4i> segments;
-    cv::HoughLinesP(edges, segments, 1, CV_PI / 180, 80, 30, 10);
-    cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
-    for (const cv::Vec4i& s : segments) {
-      const cv::Point from(2 * s[0], 2 * s[1]), to(2 * s[2], 2 * s[3]), shadow(-2, -2);
-      cv::line(colour, from + shadow, to + shadow, cv::Scalar(0, 0, 0), 3, cv::LINE_8, 0);
-      cv::line(colour, from, to, cv::Scalar(255, 255, 0), 3, cv::LINE_8, 0);
-    }
-    return arrayFromMat(jenv, colour);
-  });
+  return referenceOverlay(jenv, grey, width, height, bgr, reference::lineOverlay);
 }
 
-// The colour image with the circle overlay drawn on it, computed here from the grey bytes with
-// OpenCV directly: blurred half-size copy, gradient Hough, then per circle a filled dot of radius 3
-// and a 3-pixel ring, each over a black shadow two pixels up and left.
+// The same for the circle overlay.
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_circleOverlay(
     JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
-  return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    cv::Mat small;
-    cv::resize(matFromArray(jenv, grey, height, width), small, cv::Size(width / 2, height / 2), 0,
-               0, cv::INTER_LINEAR);
-    cv::GaussianBlur(small, small, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
-    std::vector<cv::Vec3f> circles;
-    cv::HoughCircles(small, circles, cv::HOUGH_GRADIENT, 2, small.rows / 8, 200, 100,
-                     small.cols / 25, small.cols / 6);
-    cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
-    const cv::Scalar black(0, 0, 0), mark(255, 255, 0);
-    for (const cv::Vec3f& c : circles) {
-      const cv::Point center(cvRound(c[0] * 2.0f), cvRound(c[1] * 2.0f)), shadow(-2, -2);
-      const int radius = cvRound(c[2] * 2.0f);
-      cv::circle(colour, center + shadow, 3, black, cv::FILLED, cv::LINE_8, 0);
-      cv::circle(colour, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
-      cv::circle(colour, center + shadow, radius, black, 3, cv::LINE_8, 0);
-      cv::circle(colour, center, radius, mark, 3, cv::LINE_8, 0);
-    }
-    return arrayFromMat(jenv, colour);
-  });
+  return referenceOverlay(jenv, grey, width, height, bgr, reference::circleOverlay);
 }
 
 // The BGR image turned clockwise by 0, 90, 180 or 270 degrees and converted to RGBA, computed with
@@ -187,7 +155,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_rotatedRgba(
     JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height, jint degrees) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    const cv::Mat colour = matFromArray(jenv, bgr, height, width * 3).reshape(3);
+    const cv::Mat colour = bgrFrom(jenv, bgr, width, height);
     cv::Mat turned, rgba;
     switch (degrees) {
       case 0:
@@ -206,7 +174,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
         throw std::invalid_argument("rotation");
     }
     cv::cvtColor(turned, rgba, cv::COLOR_BGR2RGBA);
-    return arrayFromMat(jenv, rgba);
+    return byteArrayFromMat(jenv, rgba);
   });
 }
 

@@ -58,21 +58,24 @@ class ImagePoolTest {
     assertThrows(NoSuchElementException.class, () -> pool.width(1));
   }
 
-  // A width or height that disagrees with the array is refused, never read past its end.
+  // A width or height that disagrees with the array is refused, never read past its end, and the
+  // message names the limit that refused it: a frame whose colour image no Java array could hold
+  // is refused as such, before its size is compared with the array's.
   @ParameterizedTest
   @CsvSource({
-      "NV21, 64, 48, 4607",
-      "NV21, 64, 48, 4609",
-      "NV21, 63, 48, 4536",
-      "NV21, 64, 47, 4512",
-      "NV21, 0, 48, 0",
-      "NV21, -64, -48, 4608",
-      "BGR, 64, 48, 9215",
-      "BGR, 64, 0, 0",
-      "BGR, 65536, 65536, 16",
+      "NV21, 64, 48, 4607, needs 4608 bytes",
+      "NV21, 64, 48, 4609, needs 4608 bytes",
+      "NV21, 63, 48, 4536, must be even",
+      "NV21, 64, 47, 4512, must be even",
+      "NV21, 0, 48, 0, must be positive",
+      "NV21, -64, -48, 4608, must be positive",
+      "BGR, 64, 48, 9215, needs 9216 bytes",
+      "BGR, 64, 0, 0, must be positive",
+      "BGR, 65536, 65536, 16, larger than a Java array can hold",
   })
   void
-  sizesThatDisagreeWithTheArrayAreRejected(String format, int width, int height, int length) {
+  sizesThatDisagreeWithTheArrayAreRejected(
+      String format, int width, int height, int length, String limit) {
     byte[] data = new byte[length];
     IllegalArgumentException e = assertThrows(IllegalArgumentException.class, () -> {
       if (format.equals("NV21")) {
@@ -82,6 +85,7 @@ class ImagePoolTest {
       }
     });
     assertTrue(e.getMessage().startsWith(format), e.getMessage());
+    assertTrue(e.getMessage().contains(limit), e.getMessage());
     assertFalse(pool.contains(0));
   }
 

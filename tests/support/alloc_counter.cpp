@@ -1,9 +1,7 @@
-// The benchmark executable defines the C allocator's entry points and the global operator new and
-// delete itself. An executable's exported definitions come first in the dynamic linker's search, so
-// calls from OpenCV, libstdc++ and the project's own shared libraries land here too. Each one
-// counts and forwards to glibc's own allocator through its __libc_* names, which are part of
-// glibc's ABI; operator new goes there directly, so an allocation is counted once, under the entry
-// it came in by.
+// Replaces the C allocator's entry points and the global operator new and delete in the executable
+// that links it (libc_allocator.h says how that reaches every library). Each one counts and
+// forwards to glibc's own allocator; operator new goes there directly, so an allocation is counted
+// once, under the entry it came in by.
 #include "alloc_counter.h"
 
 #include <atomic>
@@ -16,17 +14,7 @@
 #include <malloc.h>
 #include <opencv2/core.hpp>
 
-#define ALLOC_EXPORT __attribute__((visibility("default")))
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void* __libc_valloc(std::size_t size);
-void* __libc_pvalloc(std::size_t size);
-void __libc_free(void* block);
-}
+#include "libc_allocator.h"
 
 namespace {
 
@@ -63,23 +51,24 @@ void* newOrThrow(std::size_t size, std::size_t alignment) {
 
 extern "C" {
 
-ALLOC_EXPORT void* malloc(std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* malloc(std::size_t size) noexcept {
   countC(size);
   return __libc_malloc(size);
 }
 
-ALLOC_EXPORT void* calloc(std::size_t count, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* calloc(std::size_t count, std::size_t size) noexcept {
   countC(count * size);
   return __libc_calloc(count, size);
 }
 
 // Every realloc counts as an allocation: it may move the block, and a caller cannot tell.
-ALLOC_EXPORT void* realloc(void* block, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* realloc(void* block, std::size_t size) noexcept {
   countC(size);
   return __libc_realloc(block, size);
 }
 
-ALLOC_EXPORT int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT int posix_memalign(void** out, std::size_t alignment,
+                                              std::size_t size) noexcept {
   countC(size);
   if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
   void* block = __libc_memalign(alignment, size);
@@ -88,75 +77,87 @@ ALLOC_EXPORT int posix_memalign(void** out, std::size_t alignment, std::size_t s
   return 0;
 }
 
-ALLOC_EXPORT void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
   countC(size);
   return __libc_memalign(alignment, size);
 }
 
-ALLOC_EXPORT void* memalign(std::size_t alignment, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* memalign(std::size_t alignment, std::size_t size) noexcept {
   countC(size);
   return __libc_memalign(alignment, size);
 }
 
-ALLOC_EXPORT void* valloc(std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* valloc(std::size_t size) noexcept {
   countC(size);
   return __libc_valloc(size);
 }
 
-ALLOC_EXPORT void* pvalloc(std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* pvalloc(std::size_t size) noexcept {
   countC(size);
   return __libc_pvalloc(size);
 }
 
-ALLOC_EXPORT void free(void* block) noexcept { __libc_free(block); }
+VISTALOOM_ALLOCATOR_EXPORT void free(void* block) noexcept { __libc_free(block); }
 
 }  // extern "C"
 
-ALLOC_EXPORT void* operator new(std::size_t size) { return newOrThrow(size, 0); }
-ALLOC_EXPORT void* operator new[](std::size_t size) { return newOrThrow(size, 0); }
-ALLOC_EXPORT void* operator new(std::size_t size, std::align_val_t alignment) {
+VISTALOOM_ALLOCATOR_EXPORT void* operator new(std::size_t size) { return newOrThrow(size, 0); }
+VISTALOOM_ALLOCATOR_EXPORT void* operator new[](std::size_t size) { return newOrThrow(size, 0); }
+VISTALOOM_ALLOCATOR_EXPORT void* operator new(std::size_t size, std::align_val_t alignment) {
   return newOrThrow(size, static_cast<std::size_t>(alignment));
 }
-ALLOC_EXPORT void* operator new[](std::size_t size, std::align_val_t alignment) {
+VISTALOOM_ALLOCATOR_EXPORT void* operator new[](std::size_t size, std::align_val_t alignment) {
   return newOrThrow(size, static_cast<std::size_t>(alignment));
 }
-ALLOC_EXPORT void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return newBlock(size, 0);
 }
-ALLOC_EXPORT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return newBlock(size, 0);
 }
-ALLOC_EXPORT void* operator new(std::size_t size, std::align_val_t alignment,
-                                const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* operator new(std::size_t size, std::align_val_t alignment,
+                                              const std::nothrow_t&) noexcept {
   return newBlock(size, static_cast<std::size_t>(alignment));
 }
-ALLOC_EXPORT void* operator new[](std::size_t size, std::align_val_t alignment,
-                                  const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* operator new[](std::size_t size, std::align_val_t alignment,
+                                                const std::nothrow_t&) noexcept {
   return newBlock(size, static_cast<std::size_t>(alignment));
 }
 
-ALLOC_EXPORT void operator delete(void* block) noexcept { __libc_free(block); }
-ALLOC_EXPORT void operator delete[](void* block) noexcept { __libc_free(block); }
-ALLOC_EXPORT void operator delete(void* block, std::size_t) noexcept { __libc_free(block); }
-ALLOC_EXPORT void operator delete[](void* block, std::size_t) noexcept { __libc_free(block); }
-ALLOC_EXPORT void operator delete(void* block, std::align_val_t) noexcept { __libc_free(block); }
-ALLOC_EXPORT void operator delete[](void* block, std::align_val_t) noexcept { __libc_free(block); }
-ALLOC_EXPORT void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void operator delete(void* block) noexcept { __libc_free(block); }
+VISTALOOM_ALLOCATOR_EXPORT void operator delete[](void* block) noexcept { __libc_free(block); }
+VISTALOOM_ALLOCATOR_EXPORT void operator delete(void* block, std::size_t) noexcept {
   __libc_free(block);
 }
-ALLOC_EXPORT void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void operator delete[](void* block, std::size_t) noexcept {
   __libc_free(block);
 }
-ALLOC_EXPORT void operator delete(void* block, const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void operator delete(void* block, std::align_val_t) noexcept {
   __libc_free(block);
 }
-ALLOC_EXPORT void operator delete[](void* block, const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void operator delete[](void* block, std::align_val_t) noexcept {
   __libc_free(block);
 }
-ALLOC_EXPORT void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void operator delete(void* block, std::size_t,
+                                                std::align_val_t) noexcept {
   __libc_free(block);
 }
-ALLOC_EXPORT void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void operator delete[](void* block, std::size_t,
+                                                  std::align_val_t) noexcept {
+  __libc_free(block);
+}
+VISTALOOM_ALLOCATOR_EXPORT void operator delete(void* block, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+VISTALOOM_ALLOCATOR_EXPORT void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+VISTALOOM_ALLOCATOR_EXPORT void operator delete(void* block, std::align_val_t,
+                                                const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+VISTALOOM_ALLOCATOR_EXPORT void operator delete[](void* block, std::align_val_t,
+                                                  const std::nothrow_t&) noexcept {
   __libc_free(block);
 }
 

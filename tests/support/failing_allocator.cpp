@@ -1,6 +1,5 @@
-// An executable's exported definitions come first in the dynamic linker's search, so calls from
-// OpenCV and libstdc++ land here too (the target is linked with ENABLE_EXPORTS). Each entry
-// forwards to glibc's own allocator through its __libc_* names, which are part of glibc's ABI.
+// Replaces the C allocator's entry points in the executable that links it (libc_allocator.h says
+// how that reaches every library); each fails when armed to, and otherwise forwards to glibc.
 #include "failing_allocator.h"
 
 #include <cerrno>
@@ -8,17 +7,7 @@
 
 #include <malloc.h>
 
-#define FAILING_EXPORT __attribute__((visibility("default")))
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void* __libc_valloc(std::size_t size);
-void* __libc_pvalloc(std::size_t size);
-void __libc_free(void* block);
-}
+#include "libc_allocator.h"
 
 namespace {
 
@@ -42,19 +31,20 @@ bool failNow() {
 
 extern "C" {
 
-FAILING_EXPORT void* malloc(std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* malloc(std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_malloc(size);
 }
 
-FAILING_EXPORT void* calloc(std::size_t n, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* calloc(std::size_t n, std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_calloc(n, size);
 }
 
-FAILING_EXPORT void* realloc(void* block, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* realloc(void* block, std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_realloc(block, size);
 }
 
-FAILING_EXPORT int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT int posix_memalign(void** out, std::size_t alignment,
+                                              std::size_t size) noexcept {
   if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
   if (failNow()) return ENOMEM;
   void* block = __libc_memalign(alignment, size);
@@ -63,23 +53,23 @@ FAILING_EXPORT int posix_memalign(void** out, std::size_t alignment, std::size_t
   return 0;
 }
 
-FAILING_EXPORT void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_memalign(alignment, size);
 }
 
-FAILING_EXPORT void* memalign(std::size_t alignment, std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* memalign(std::size_t alignment, std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_memalign(alignment, size);
 }
 
-FAILING_EXPORT void* valloc(std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* valloc(std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_valloc(size);
 }
 
-FAILING_EXPORT void* pvalloc(std::size_t size) noexcept {
+VISTALOOM_ALLOCATOR_EXPORT void* pvalloc(std::size_t size) noexcept {
   return failNow() ? nullptr : __libc_pvalloc(size);
 }
 
-FAILING_EXPORT void free(void* block) noexcept { __libc_free(block); }
+VISTALOOM_ALLOCATOR_EXPORT void free(void* block) noexcept { __libc_free(block); }
 
 }  // extern "C"
 

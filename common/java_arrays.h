@@ -1,0 +1,57 @@
+// Copies between Java arrays and cv::Mat, for results handed back to Java as new arrays and for
+// pixels Java passes in a byte[]. The Get/Set*ArrayRegion calls copy under the VM's own checks and
+// pin nothing (see java_bytes.h for the pinned, copy-free road the frame intake takes).
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <jni.h>
+#include <opencv2/core.hpp>
+
+#include "jni_errors.h"
+
+namespace vistaloom {
+
+// A new byte[] holding the 2-D image's bytes row by row, without the padding between rows.
+inline jbyteArray byteArrayFromMat(JNIEnv* jenv, const cv::Mat& image) {
+  const std::int64_t row_bytes = static_cast<std::int64_t>(image.cols) * image.elemSize();
+  const std::int64_t total = row_bytes * image.rows;
+  if (image.dims > 2 || total > INT_MAX) {
+    throw std::invalid_argument("image cannot be returned as a Java byte array");
+  }
+  jbyteArray array = jenv->NewByteArray(static_cast<jsize>(total));
+  if (array == nullptr) throw JavaExceptionPending();
+  if (image.isContinuous()) {
+    jenv->SetByteArrayRegion(array, 0, static_cast<jsize>(total),
+                             reinterpret_cast<const jbyte*>(image.data));
+    return array;
+  }
+  for (int y = 0; y < image.rows; ++y) {
+    jenv->SetByteArrayRegion(array, static_cast<jsize>(y * row_bytes),
+                             static_cast<jsize>(row_bytes),
+                             reinterpret_cast<const jbyte*>(image.ptr(y)));
+  }
+  return array;
+}
+
+// A new rows x cols image of the given type holding a copy of the array, which must have exactly
+// as many bytes.
+inline cv::Mat matFromByteArray(JNIEnv* jenv, jbyteArray array, int rows, int cols, int type) {
+  if (array == nullptr) throw NullArgumentError("byte array is null");
+  cv::Mat image(rows, cols, type);
+  const std::size_t bytes = image.total() * image.elemSize();
+  const jsize length = jenv->GetArrayLength(array);
+  if (static_cast<std::size_t>(length) != bytes) {
+    throw std::invalid_argument("byte array of " + std::to_string(length) +
+                                " bytes for an image of " + std::to_string(bytes));
+  }
+  jenv->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(image.data));
+  if (jenv->ExceptionCheck()) throw JavaExceptionPending();
+  return image;
+}
+
+}  // namespace vistaloom

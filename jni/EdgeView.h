@@ -1,0 +1,12 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace vistaloom {
+
+// Replaces both of the frame's images with greyimage's Canny edge map (white edges on black),
+// writing into the views' own buffers. The views must already have the type and size checkFrame
+// requires.
+void drawEdgeView(cv::Mat& greyimage, cv::Mat& img);
+
+}  // namespace vistaloom

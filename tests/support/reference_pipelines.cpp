@@ -1,0 +1,82 @@
+#include "reference_pipelines.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace reference {
+
+namespace {
+
+const int resizefactor = 2;
+const cv::Point offset(-2, -2);
+const cv::Scalar shadow(0, 0, 0, 0);
+const cv::Scalar mark(255, 255, 0, 0);
+
+cv::Mat halfSize(const cv::Mat& greyimage) {
+  cv::Mat greyimagesmall;
+  cv::resize(greyimage, greyimagesmall,
+             cv::Size(greyimage.cols / resizefactor, greyimage.rows / resizefactor), 0, 0,
+             cv::INTER_LINEAR);
+  return greyimagesmall;
+}
+
+}  // namespace
+
+void edgeView(cv::Mat& greyimage, cv::Mat& img) {
+  cv::Mat greyimagecanny;
+  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
+  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
+  greyimagecanny.copyTo(greyimage);
+}
+
+void edgeViewInPlace(cv::Mat& greyimage, cv::Mat& img) {
+  cv::Canny(greyimage, greyimage, 10, 100, 3, false);
+  cv::cvtColor(greyimage, img, cv::COLOR_GRAY2BGR, 0);
+}
+
+std::vector<cv::Vec4i> findSegments(const cv::Mat& greyimage) {
+  const cv::Mat greyimagesmall = halfSize(greyimage);
+  cv::Mat greyimagesmallcanny;
+  cv::Canny(greyimagesmall, greyimagesmallcanny, 20, 200, 3, false);
+  std::vector<cv::Vec4i> lines;
+  cv::HoughLinesP(greyimagesmallcanny, lines, 1, CV_PI / 180, 80, 30, 10);
+  return lines;
+}
+
+void drawSegments(cv::Mat& img, const std::vector<cv::Vec4i>& lines) {
+  for (const cv::Vec4i& l : lines) {
+    const cv::Point pt1(l[0] * resizefactor, l[1] * resizefactor);
+    const cv::Point pt2(l[2] * resizefactor, l[3] * resizefactor);
+    cv::line(img, pt1 + offset, pt2 + offset, shadow, 3, cv::LINE_8, 0);
+    cv::line(img, pt1, pt2, mark, 3, cv::LINE_8, 0);
+  }
+}
+
+void lineOverlay(const cv::Mat& greyimage, cv::Mat& img) {
+  drawSegments(img, findSegments(greyimage));
+}
+
+std::vector<cv::Vec3f> findCircles(const cv::Mat& greyimage) {
+  cv::Mat greyimagesmall = halfSize(greyimage);
+  cv::GaussianBlur(greyimagesmall, greyimagesmall, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
+  std::vector<cv::Vec3f> circles;
+  cv::HoughCircles(greyimagesmall, circles, cv::HOUGH_GRADIENT, 2, greyimagesmall.rows / 8, 200,
+                   100, greyimagesmall.cols / 25, greyimagesmall.cols / 6);
+  return circles;
+}
+
+void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles) {
+  for (const cv::Vec3f& c : circles) {
+    const cv::Point center(cvRound(c[0] * resizefactor), cvRound(c[1] * resizefactor));
+    const int radius = cvRound(c[2] * resizefactor);
+    cv::circle(img, center + offset, 3, shadow, cv::FILLED, cv::LINE_8, 0);
+    cv::circle(img, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
+    cv::circle(img, center + offset, radius, shadow, 3, cv::LINE_8, 0);
+    cv::circle(img, center, radius, mark, 3, cv::LINE_8, 0);
+  }
+}
+
+void circleOverlay(const cv::Mat& greyimage, cv::Mat& img) {
+  drawCircles(img, findCircles(greyimage));
+}
+
+}  // namespace reference

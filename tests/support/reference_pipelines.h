@@ -1,0 +1,34 @@
+// The three pipelines written out as plain OpenCV calls on frame views the caller already holds,
+// an independent statement of what the library must produce: the tests compare the library's
+// images with these, and the benchmarks measure the library against them. Each runs the library's
+// call sequence with the same arguments and the same per-call temporaries, and nothing else: no
+// pool lookup, no frame check, no dispatch, and none of the library's own code.
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace reference {
+
+// Canny into a temporary, expanded into img, copied into greyimage.
+void edgeView(cv::Mat& greyimage, cv::Mat& img);
+// The calls the library's edge view makes on views that do not overlap: Canny in place, then the
+// expansion. The floor for the library's own overhead, where edgeView is the floor for its result.
+void edgeViewInPlace(cv::Mat& greyimage, cv::Mat& img);
+
+// The segments the probabilistic Hough transform finds on the half-size copy, in its pixels.
+std::vector<cv::Vec4i> findSegments(const cv::Mat& greyimage);
+// Each segment scaled up by 2, as a black shadow two pixels up and left, then a (255, 255, 0)
+// stroke, both 3 pixels thick.
+void drawSegments(cv::Mat& img, const std::vector<cv::Vec4i>& lines);
+void lineOverlay(const cv::Mat& greyimage, cv::Mat& img);
+
+// The circles the gradient Hough transform finds on the blurred half-size copy, in its pixels.
+std::vector<cv::Vec3f> findCircles(const cv::Mat& greyimage);
+// Each circle scaled up by 2: a filled dot of radius 3, then a 3-pixel ring, each over a black
+// shadow two pixels up and left.
+void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles);
+void circleOverlay(const cv::Mat& greyimage, cv::Mat& img);
+
+}  // namespace reference
