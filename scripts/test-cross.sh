@@ -8,9 +8,10 @@
 #   ARCH  armhf (32-bit, as on armeabi-v7a devices) or arm64 (64-bit, as on arm64-v8a devices)
 # Installs only host packages (the cross compiler and qemu) and never adds an architecture to the
 # host's dpkg. Everything else lives in build-ARCH/, which is reused on the next run.
-# The Java tests that run long are shortened, because emulation is slow: 20,000 soak iterations
+# The Java tests that run long are shortened, because emulation is slow: 10,000 soak iterations
 # (VISTALOOM_SOAK_ITERATIONS overrides it), 200 unclosed pools (a 32-bit process cannot hold the
-# host run's 2,000 of 640x480) and 500 tries per frame race.
+# host run's 2,000 of 640x480), 500,000 unclosed processors (8 MB, twice the bound the test
+# allows) and 500 tries per frame race.
 set -euo pipefail
 
 arch=${1:?usage: test-cross.sh armhf|arm64 [ctest arguments...]}
@@ -55,8 +56,8 @@ phase "sysroot"
 
 qemu=$(command -v "$qemu_name")
 target_java=$sysroot/usr/lib/jvm/java-17-openjdk-$arch/bin/java
-emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-20000}"
-  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_RACE_TRIES=500)
+emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-10000}"
+  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=500)
 cmake -S . -B "$out/build" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
   -DVISTALOOM_CROSS_ARCH="$arch" \

@@ -289,26 +289,21 @@ class ReadbackTest {
   void readsAndSizesAllocateNoJavaMemory() {
     com.sun.management.ThreadMXBean threads =
         (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
-    byte[] array = new byte[WIDTH * HEIGHT * 3];
-    ByteBuffer direct = ByteBuffer.allocateDirect(WIDTH * HEIGHT * 4);
-    ByteBuffer heap = ByteBuffer.allocate(WIDTH * HEIGHT * 4);
-    Read[] reads = {
-        p
-        -> p.readGrey(PROCESSED, array, 0),
-        p
-        -> p.readColour(PROCESSED, array, 0),
-        p
-        -> p.readGrey(PROCESSED, heap),
-        p
-        -> p.readColour(PROCESSED, direct),
-        p
-        -> p.readRgba(PROCESSED, direct, 4 * HEIGHT, 90),
-        p
-        -> p.readRgba(PROCESSED, heap, 4 * WIDTH, 180),
-        p
-        -> p.width(PROCESSED),
-        p -> p.height(PROCESSED),
-    };
+    // The small frame: what a read allocates does not depend on the frame's size, and the calls
+    // stay quick under emulation.
+    byte[] array = new byte[5 * 3 * 3];
+    ByteBuffer direct = ByteBuffer.allocateDirect(5 * 3 * 4);
+    ByteBuffer heap = ByteBuffer.allocate(5 * 3 * 4);
+    Read greyIntoArray = p -> p.readGrey(SMALL, array, 0);
+    Read colourIntoArray = p -> p.readColour(SMALL, array, 0);
+    Read greyIntoHeap = p -> p.readGrey(SMALL, heap);
+    Read colourIntoDirect = p -> p.readColour(SMALL, direct);
+    Read rgbaTurnedIntoDirect = p -> p.readRgba(SMALL, direct, 4 * 3, 90);
+    Read rgbaTurnedIntoHeap = p -> p.readRgba(SMALL, heap, 4 * 5, 180);
+    Read width = p -> p.width(SMALL);
+    Read height = p -> p.height(SMALL);
+    Read[] reads = {greyIntoArray, colourIntoArray, greyIntoHeap, colourIntoDirect,
+        rgbaTurnedIntoDirect, rgbaTurnedIntoHeap, width, height};
     for (int r = 0; r < reads.length; r++) {
       Read read = reads[r];
       allocatedOver(threads, read, 1000);

@@ -27,7 +27,8 @@ import org.junit.jupiter.params.provider.ValueSource;
 @Timeout(value = 300, unit = TimeUnit.SECONDS)
 class ReclaimerTest {
   private static final int POOLS = Integer.getInteger("vistaloom.unclosed.pools", 2000);
-  private static final int PROCESSORS = 1_000_000;
+  private static final int PROCESSORS =
+      Integer.getInteger("vistaloom.unclosed.processors", 1_000_000);
   private static final int WIDTH = 640;
   private static final int HEIGHT = 480;
   private static final long FRAME_BYTES = WIDTH * HEIGHT * 3 / 2 + WIDTH * HEIGHT * 3;
