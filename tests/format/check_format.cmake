@@ -1,9 +1,11 @@
 # Fails when a tracked source file matching PATTERNS is not laid out as the repository's
 # .clang-format says. Run as
 #   cmake -DCLANG_FORMAT=<program or empty> -DSOURCE_DIR=<repository> -DPATTERNS=<globs> -P ...
+# where PATTERNS separates several globs with commas.
 # A machine without clang-format or git (a cross build's, an unpacked tarball) cannot tell, so the
 # check then prints the line the test's SKIP_REGULAR_EXPRESSION matches instead of failing.
 cmake_minimum_required(VERSION 3.18)
+string(REPLACE "," ";" PATTERNS "${PATTERNS}")
 
 if(NOT CLANG_FORMAT)
   message("format check skipped: clang-format was not found when the build was configured")
