@@ -8,7 +8,8 @@
 #   ARCH  armhf (32-bit, as on armeabi-v7a devices) or arm64 (64-bit, as on arm64-v8a devices)
 # Installs only host packages (the cross compiler and qemu) and never adds an architecture to the
 # host's dpkg. Everything else lives in build-ARCH/, which is reused on the next run.
-# The build is a Release one: debug information would only make the two cross builds slower.
+# The build is a Release one, since debug information would only make the cross builds slower,
+# and each GoogleTest program is one ctest entry, since every process starts slowly under qemu.
 # The Java tests that run long are shortened, because emulation is slow: 10,000 soak iterations
 # (VISTALOOM_SOAK_ITERATIONS overrides it), 200 unclosed pools (a 32-bit process cannot hold the
 # host run's 2,000 of 640x480), 500,000 unclosed processors (8 MB, twice the bound the test
@@ -61,7 +62,7 @@ emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-10000}"
   -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=500)
 cmake -S . -B "$out/build" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
-  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_GTEST_PER_CASE=OFF \
   -DVISTALOOM_CROSS_ARCH="$arch" \
   -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
   -DVISTALOOM_WERROR=ON \

@@ -42,11 +42,13 @@ timed() {
 }
 
 # No Java (the VM), and no benchmarks: they time rather than test, and their allocation counter
-# replaces malloc, which the sanitizers' own allocator must own.
+# replaces malloc, which the sanitizers' own allocator must own. One ctest entry per test program:
+# a sanitized process is slow to start.
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF "$@"
+  cmake -S . -B "$dir" -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF \
+    -DVISTALOOM_GTEST_PER_CASE=OFF "$@"
   cmake --build "$dir" --parallel "$jobs"
 }
 
