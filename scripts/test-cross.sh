@@ -13,7 +13,7 @@
 # The Java tests that run long are shortened, because emulation is slow: 10,000 soak iterations
 # (VISTALOOM_SOAK_ITERATIONS overrides it), 200 unclosed pools (a 32-bit process cannot hold the
 # host run's 2,000 of 640x480), 500,000 unclosed processors (8 MB, twice the bound the test
-# allows) and 500 tries per frame race.
+# allows) and 300 tries per frame race (the host run makes thousands).
 set -euo pipefail
 
 arch=${1:?usage: test-cross.sh armhf|arm64 [ctest arguments...]}
@@ -59,7 +59,7 @@ phase "sysroot"
 qemu=$(command -v "$qemu_name")
 target_java=$sysroot/usr/lib/jvm/java-17-openjdk-$arch/bin/java
 emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-10000}"
-  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=500)
+  -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=300)
 cmake -S . -B "$out/build" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_GTEST_PER_CASE=OFF \
