@@ -15,7 +15,10 @@ import org.junit.jupiter.api.Test;
  * feature types and zero handles, and of processors created and closed. Every expected exception
  * must arrive and no other, the VM must survive, and once warmed up the bytes in use on the C heap
  * (glibc's count, over all arenas) must grow by less than {@link #MAX_GROWTH_PER_CALL} bytes per
- * call: a leak of one 32-byte object per call, planted on purpose, fails that bound.
+ * call, plus {@link #SLACK_BYTES} once: a leak of one 32-byte object per call, planted on purpose,
+ * fails that bound. The slack is the VM's own: between two readings its threads' use of the C heap
+ * moves by up to a few tens of kilobytes whatever the calls do (27 KB seen in an emulated run of
+ * 10,000 calls), which a per-call bound alone would count against the shorter runs.
  *
  * <p>The system property {@code vistaloom.soak.iterations} sets the length of each run (default
  * 100000), so that a run under an emulator can use fewer. Tagged, because it runs in a VM of its
@@ -25,6 +28,7 @@ import org.junit.jupiter.api.Test;
 class SoakTest {
   private static final int ITERATIONS = Integer.getInteger("vistaloom.soak.iterations", 100_000);
   private static final long MAX_GROWTH_PER_CALL = 2;
+  private static final long SLACK_BYTES = 64 << 10;
   private static final int PLANTED_LEAK_BYTES = 32;
   private static final int WIDTH = 32;
   private static final int HEIGHT = 24;
@@ -181,13 +185,14 @@ class SoakTest {
   }
 
   private static boolean withinBound(long before, long after) {
-    return after - before < MAX_GROWTH_PER_CALL * ITERATIONS;
+    return after - before < SLACK_BYTES + MAX_GROWTH_PER_CALL * ITERATIONS;
   }
 
   private static void report(String what, long before, long after) {
     System.out.printf(
-        "soak, %s: %d calls, C heap in use %d -> %d bytes (%+d, %.2f per call, bound %d)%n", what,
-        ITERATIONS, before, after, after - before, (after - before) / (double) ITERATIONS,
-        MAX_GROWTH_PER_CALL);
+        "soak, %s: %d calls, C heap in use %d -> %d bytes (%+d, %.2f per call, bound %d per call"
+            + " and %d once)%n",
+        what, ITERATIONS, before, after, after - before, (after - before) / (double) ITERATIONS,
+        MAX_GROWTH_PER_CALL, SLACK_BYTES);
   }
 }
