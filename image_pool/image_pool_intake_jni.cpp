@@ -1,8 +1,8 @@
 // JNI binding of the frame pool's intake for com.kestrin.vistaloom.jni.image_poolJNI: frames from
 // byte arrays, and from ByteBuffers (direct, or heap as an array region; see ByteRanges.java) as
 // NV21, as the three planes of YUV_420_888, and as RGBA. Each entry checks the frame size first,
-// then the Java ranges (which needs the VM), then the planes; only then are the ranges pinned and
-// the pool copies from them, with no JNI call until they are released.
+// then the Java ranges (which needs the VM); then the ranges are pinned and the pool checks the
+// planes and copies from them, with no JNI call until they are released.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,11 +34,11 @@ std::uint64_t nv21Bytes(int width, int height) {
   return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) / 2 * 3;
 }
 
-// The plane's data pointer is filled in once its range is pinned.
+// The pinned range as a plane with the caller's strides and names.
 Plane planeOver(const JavaBytes& bytes, int row_stride, int pixel_stride, const char* name,
                 const char* row_stride_name, const char* pixel_stride_name) {
-  return Plane{nullptr, bytes.size(),    row_stride,       pixel_stride,
-               name,    row_stride_name, pixel_stride_name};
+  return Plane{bytes.data(), bytes.size(),    row_stride,       pixel_stride,
+               name,         row_stride_name, pixel_stride_name};
 }
 
 jsize arrayLength(JNIEnv* jenv, jbyteArray data, const char* format) {
@@ -95,9 +95,8 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addBGR(
     JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray data, jint width, jint height) {
   addFromArray(jenv, pool, data, width, height, kBgrArray,
                [&](image_pool& target, const JavaBytes& bytes) {
-                 Plane plane = planeOver(bytes, 3 * width, 3, "bgr", "row stride", "pixel stride");
-                 plane.data = bytes.data();
-                 target.addBgr(index, width, height, plane);
+                 target.addBgr(index, width, height,
+                               planeOver(bytes, 3 * width, 3, "bgr", "row stride", "pixel stride"));
                });
 }
 
@@ -126,17 +125,13 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addYuv420(
     JavaBytes y(jenv, y_direct, y_array, y_start, y_length, kRead, "y");
     JavaBytes u(jenv, u_direct, u_array, u_start, u_length, kRead, "u");
     JavaBytes v(jenv, v_direct, v_array, v_start, v_length, kRead, "v");
+    y.pin();
+    u.pin();
+    v.pin();
     Yuv420Planes planes;
     planes.y = planeOver(y, y_row_stride, 1, "y", "yRowStride", "y pixel stride");
     planes.u = planeOver(u, uv_row_stride, uv_pixel_stride, "u", "uvRowStride", "uvPixelStride");
     planes.v = planeOver(v, uv_row_stride, uv_pixel_stride, "v", "uvRowStride", "uvPixelStride");
-    vistaloom::checkYuv420(planes, width, height);
-    y.pin();
-    u.pin();
-    v.pin();
-    planes.y.data = y.data();
-    planes.u.data = u.data();
-    planes.v.data = v.data();
     target.addYuv420(index, width, height, planes);
   });
 }
@@ -148,11 +143,9 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addRgba(
     image_pool& target = poolFrom(pool);
     checkFrameSize("RGBA", width, height, false);
     JavaBytes bytes(jenv, direct, array, start, length, kRead, "rgba");
-    Plane plane = planeOver(bytes, row_stride, 4, "rgba", "rowStride", "pixel stride");
-    vistaloom::checkPlane(plane, height, width, 4);
     bytes.pin();
-    plane.data = bytes.data();
-    target.addRgba(index, width, height, plane);
+    target.addRgba(index, width, height,
+                   planeOver(bytes, row_stride, 4, "rgba", "rowStride", "pixel stride"));
   });
 }
 
