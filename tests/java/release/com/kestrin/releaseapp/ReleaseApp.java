@@ -13,15 +13,11 @@ import java.util.List;
  * <p>Java 8, like the jar, so that the shrinker can read it.
  */
 public final class ReleaseApp {
-  private interface Step {
-    void run() throws Exception;
-  }
-
   private static final class Named {
     final String name;
-    final Step step;
+    final Check.Body step;
 
-    Named(String name, Step step) {
+    Named(String name, Check.Body step) {
       this.name = name;
       this.step = step;
     }
@@ -38,7 +34,8 @@ public final class ReleaseApp {
     checks.add(new Named("line overlay", PipelineChecks::lineOverlay));
     checks.add(new Named("circle overlay", PipelineChecks::circleOverlay));
     checks.add(new Named("other feature types", PipelineChecks::otherFeatureTypes));
-    // The calls that return what a pipeline found as data belong here too, one check each.
+    // The calls that return what a pipeline found as data belong here too, one check each
+    // (PipelineChecks has the pictures to find it in).
     checks.add(new Named("reads in every form", ReadChecks::everyForm));
     checks.add(new Named("reads of a missing frame", ReadChecks::missingFrame));
     checks.add(new Named("frame locks", LifetimeChecks::frameLocks));
