@@ -19,7 +19,7 @@ if [ "${1:-}" = --without-library-rules ]; then
   shift
 fi
 if [ $# -lt 4 ]; then
-  sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 main_class=$1
