@@ -26,10 +26,11 @@ ensure_packages() {
 # named here; binutils provides the nm and readelf that the export check uses. libbenchmark-dev and
 # libopencv-java are for the benchmarks, which the tests build and run once briefly; valgrind (its
 # callgrind and the client-request headers) for the instruction-count guard among the tests;
-# clang-format and git for the tests' check of the Java sources' layout (git lists the files).
+# clang-format and git for the tests' check of the Java sources' layout (git lists the files);
+# proguard-cli for the test that shrinks an app with the jar's shrinker rules.
 VISTALOOM_BUILD_PACKAGES=(
   g++ make cmake binutils openjdk-17-jdk-headless libopencv-dev libgtest-dev junit5
-  libbenchmark-dev libopencv-java valgrind clang-format git
+  libbenchmark-dev libopencv-java valgrind clang-format git proguard-cli
 )
 
 # What scripts/demo.sh needs on top: the headless JRE draws the overview's labels with a font that

@@ -47,7 +47,7 @@ public final class CompileExamples {
   private static final Pattern IMPORT = Pattern.compile("\\s*import\\s+[\\w.]+(\\.\\*)?\\s*;\\s*");
   // What an app around an example imports; an example's own imports take precedence.
   private static final String[] ON_DEMAND_IMPORTS = {"android.graphics", "android.widget",
-      "androidx.camera.core", "com.kestrin.vistaloom", "java.nio"};
+      "androidx.camera.core", "com.kestrin.vistaloom", "java.nio", "java.util.concurrent.atomic"};
 
   private CompileExamples() {}
 

@@ -1,6 +1,8 @@
 import android.widget.ImageView;
+import androidx.camera.core.ImageAnalysis;
 import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.Processor;
+import java.util.concurrent.Executor;
 
 /**
  * What the documentation's Java examples take as given: the objects and values the app around
@@ -19,4 +21,11 @@ abstract class ExampleContext {
   int rotationDegrees;
 
   ImageView imageView;
+
+  /** CameraX's analysis use case, and the single-thread executor its analyzer runs on. */
+  ImageAnalysis imageAnalysis;
+  Executor analyzerExecutor;
+
+  /** A folder the app keeps its native libraries in. */
+  String libraryDir;
 }

@@ -33,8 +33,8 @@ public final class ImagePool implements AutoCloseable {
   // Every method that names a frame has one shape: the frame's monitor, then the handle (see
   // FrameLocks for the order and for why the monitor also keeps this pool reachable).
   private final FrameLocks frames = new FrameLocks(this);
-  private final NativeHandle handle = new NativeHandle(
-      this, "ImagePool", image_poolJNI.new_image_pool(), image_poolJNI::delete_image_pool);
+  private final NativeHandle handle =
+      new NativeHandle(this, "ImagePool", newPool(), image_poolJNI::delete_image_pool);
 
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
@@ -393,6 +393,12 @@ public final class ImagePool implements AutoCloseable {
         handle.release();
       }
     }
+  }
+
+  private static long newPool() {
+    // Before the native class is touched: see NativeLibraries for why.
+    NativeLibraries.load();
+    return image_poolJNI.new_image_pool();
   }
 
   private static int requireFrame(int dimension, int index) {

@@ -15,17 +15,20 @@ import java.util.Objects;
  * after the collector finds it.
  */
 public final class Processor implements AutoCloseable {
+  // Compile-time constants, so that apps can use them as case labels (and Kotlin as const val);
+  // they equal what the native getters return, which a test checks.
+
   /** Replaces both images of the frame with its Canny edge map. */
-  public static final int DETECT_CANNY = vistaloomJNI.DETECT_CANNY_get();
+  public static final int DETECT_CANNY = 0;
 
   /** Draws the straight segments found in the frame onto its colour image. */
-  public static final int DETECT_HOUGH_LINES = vistaloomJNI.DETECT_HOUGH_LINES_get();
+  public static final int DETECT_HOUGH_LINES = 1;
 
   /** Marks the circles found in the frame on its colour image. */
-  public static final int DETECT_HOUGH_CIRCLES = vistaloomJNI.DETECT_HOUGH_CIRCLES_get();
+  public static final int DETECT_HOUGH_CIRCLES = 2;
 
-  private final NativeHandle handle = new NativeHandle(
-      this, "Processor", vistaloomJNI.new_Processor(), vistaloomJNI::delete_Processor);
+  private final NativeHandle handle =
+      new NativeHandle(this, "Processor", newProcessor(), vistaloomJNI::delete_Processor);
 
   /**
    * Processes frame {@code index} of {@code pool} in place. A frame the pool does not hold and a
@@ -58,6 +61,12 @@ public final class Processor implements AutoCloseable {
 
   public boolean isClosed() {
     return handle.isClosed();
+  }
+
+  private static long newProcessor() {
+    // Before the native class is touched: see NativeLibraries for why.
+    NativeLibraries.load();
+    return vistaloomJNI.new_Processor();
   }
 
   /** Frees the native processor; later calls throw {@link IllegalStateException}. */

@@ -51,6 +51,24 @@ class ProcessorTest {
     assertEquals(0, Processor.DETECT_CANNY);
     assertEquals(1, Processor.DETECT_HOUGH_LINES);
     assertEquals(2, Processor.DETECT_HOUGH_CIRCLES);
+    assertEquals(vistaloomJNI.DETECT_CANNY_get(), Processor.DETECT_CANNY);
+    assertEquals(vistaloomJNI.DETECT_HOUGH_LINES_get(), Processor.DETECT_HOUGH_LINES);
+    assertEquals(vistaloomJNI.DETECT_HOUGH_CIRCLES_get(), Processor.DETECT_HOUGH_CIRCLES);
+    assertEquals("lines", pipelineName(vistaloomJNI.DETECT_HOUGH_LINES_get()));
+  }
+
+  /** Compiles only while the feature types are compile-time constants, as case labels must be. */
+  private static String pipelineName(int featureType) {
+    switch (featureType) {
+      case Processor.DETECT_CANNY:
+        return "edges";
+      case Processor.DETECT_HOUGH_LINES:
+        return "lines";
+      case Processor.DETECT_HOUGH_CIRCLES:
+        return "circles";
+      default:
+        return "none";
+    }
   }
 
   @Test

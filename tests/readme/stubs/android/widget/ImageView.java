@@ -1,9 +1,10 @@
 package android.widget;
 
 import android.graphics.Bitmap;
+import android.view.View;
 
 /** Compile-time stand-in for Android's view, with the real signature of what the examples use. */
-public class ImageView {
+public class ImageView extends View {
   public void setImageBitmap(Bitmap bm) {
     throw new UnsupportedOperationException("stand-in");
   }

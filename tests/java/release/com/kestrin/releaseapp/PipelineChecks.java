@@ -1,0 +1,126 @@
+package com.kestrin.releaseapp;
+
+import com.kestrin.vistaloom.ImagePool;
+import com.kestrin.vistaloom.Processor;
+
+/**
+ * Each pipeline on a picture with one shape: what it changes must lie where the shape's outline
+ * is. The exact images are the main suite's concern; here a pipeline that did not run, or ran on
+ * the wrong frame, shows.
+ */
+final class PipelineChecks {
+  private static final int WIDTH = 320;
+  private static final int HEIGHT = 240;
+
+  /** The overlays' colour, B, G, R. */
+  private static final int[] OVERLAY = {255, 255, 0};
+  /**
+   * How far an overlay's mark may lie from the outline: half the stroke, the shadow's offset, and
+   * twice what detecting on the half-size copy may be off by.
+   */
+  private static final double MARK_REACH = 12;
+
+  private PipelineChecks() {}
+
+  /** A white rectangle on black: the edges are its outline, in both images. */
+  static void edgeView() throws Exception {
+    final int left = 100;
+    final int top = 60;
+    final int right = 220;
+    final int bottom = 180;
+    byte[] nv21 = Pictures.shapeNV21(
+        WIDTH, HEIGHT, 0, 255, (x, y) -> x >= left && x < right && y >= top && y < bottom);
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
+      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      processor.processImage(0, pool, Processor.DETECT_CANNY);
+      byte[] edges = pool.readGrey(0);
+      int found = 0;
+      for (int y = 0; y < HEIGHT; y++) {
+        for (int x = 0; x < WIDTH; x++) {
+          int value = edges[y * WIDTH + x] & 0xff;
+          Check.that(value == 0 || value == 255, "edge map value " + value);
+          if (value != 0) {
+            found++;
+            // Within a pixel of the outline: inside the rectangle grown by one, not inside it
+            // shrunk by two.
+            boolean nearOutline = within(x, y, left - 1, top - 1, right + 1, bottom + 1)
+                && !within(x, y, left + 2, top + 2, right - 2, bottom - 2);
+            Check.that(nearOutline, "edge at " + x + "," + y + " away from the outline");
+          }
+        }
+      }
+      int outline = 2 * (right - left) + 2 * (bottom - top);
+      Check.that(found >= outline * 3 / 4, found + " edge pixels for an outline of " + outline);
+      Check.sameBytes(Pictures.greyAsBgr(edges), pool.readColour(0), "colour image = edges");
+    }
+  }
+
+  /** A bright bar: the marks lie along it, and only the colour image changes. */
+  static void lineOverlay() throws Exception {
+    final int x1 = 40;
+    final int x2 = 280;
+    final int barY = 120;
+    byte[] nv21 = Pictures.shapeNV21(
+        WIDTH, HEIGHT, 128, 230, (x, y) -> x >= x1 && x <= x2 && Math.abs(y - barY) <= 2);
+    overlayMarksOnly(nv21, Processor.DETECT_HOUGH_LINES,
+        (x, y) -> x >= x1 - MARK_REACH && x <= x2 + MARK_REACH && Math.abs(y - barY) <= MARK_REACH);
+  }
+
+  /** A bright disc: the marks are its centre and its rim. */
+  static void circleOverlay() throws Exception {
+    final int cx = 160;
+    final int cy = 120;
+    final int r = 48;
+    byte[] nv21 = Pictures.shapeNV21(
+        WIDTH, HEIGHT, 128, 250, (x, y) -> (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r);
+    overlayMarksOnly(nv21, Processor.DETECT_HOUGH_CIRCLES, (x, y) -> {
+      double distance = Math.hypot(x - cx, y - cy);
+      return distance <= MARK_REACH || Math.abs(distance - r) <= MARK_REACH;
+    });
+  }
+
+  /** A feature type beyond the three, and a missing frame, change nothing. */
+  static void otherFeatureTypes() throws Exception {
+    byte[] nv21 = Pictures.noiseNV21(WIDTH, HEIGHT, 4);
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
+      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      byte[] colour = pool.readColour(0);
+      processor.processImage(0, pool, 7);
+      processor.processImage(1, pool, Processor.DETECT_CANNY);
+      Check.sameBytes(Pictures.yPlane(nv21, WIDTH, HEIGHT), pool.readGrey(0), "grey");
+      Check.sameBytes(colour, pool.readColour(0), "colour");
+      Check.that(!pool.contains(1), "no frame 1");
+    }
+  }
+
+  /** Whether x, y lies in the rectangle from left, top up to (not including) right, bottom. */
+  private static boolean within(int x, int y, int left, int top, int right, int bottom) {
+    return x >= left && x < right && y >= top && y < bottom;
+  }
+
+  private static void overlayMarksOnly(byte[] nv21, int featureType, Pictures.Region reach)
+      throws Exception {
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
+      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      byte[] before = pool.readColour(0);
+      processor.processImage(0, pool, featureType);
+      byte[] after = pool.readColour(0);
+      int marked = 0;
+      for (int i = 0; i < WIDTH * HEIGHT; i++) {
+        boolean changed = after[3 * i] != before[3 * i] || after[3 * i + 1] != before[3 * i + 1]
+            || after[3 * i + 2] != before[3 * i + 2];
+        if (changed) {
+          int x = i % WIDTH;
+          int y = i / WIDTH;
+          Check.that(reach.contains(x, y), "a mark at " + x + "," + y + " away from the shape");
+          if ((after[3 * i] & 0xff) == OVERLAY[0] && (after[3 * i + 1] & 0xff) == OVERLAY[1]
+              && (after[3 * i + 2] & 0xff) == OVERLAY[2]) {
+            marked++;
+          }
+        }
+      }
+      Check.that(marked > 100, marked + " pixels in the overlay's colour");
+      Check.sameBytes(Pictures.yPlane(nv21, WIDTH, HEIGHT), pool.readGrey(0), "grey untouched");
+    }
+  }
+}
