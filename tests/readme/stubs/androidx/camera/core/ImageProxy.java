@@ -15,6 +15,8 @@ public interface ImageProxy extends AutoCloseable {
 
   PlaneProxy[] getPlanes();
 
+  ImageInfo getImageInfo();
+
   /** One plane of a YUV_420_888 image: Y, then U, then V. */
   interface PlaneProxy {
     int getRowStride();
