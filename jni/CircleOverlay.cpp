@@ -12,11 +12,9 @@ namespace {
 constexpr int kDotRadius = 3;
 constexpr int kRingThickness = 3;
 
-// The detector's float is doubled in float (exact) and rounded to the nearest integer, halves to
-// the even neighbour, so 41.5 becomes 42 and 20.5 becomes 20.
-int scaleUp(float halfsize) {
-  return cvRound(static_cast<double>(halfsize * overlay::kResizeFactor));
-}
+// The full-size float rounded to the nearest integer, halves to the even neighbour, so 41.5
+// becomes 42 and 20.5 becomes 20.
+int drawnAt(float fullsize) { return cvRound(static_cast<double>(fullsize)); }
 
 }  // namespace
 
@@ -26,28 +24,38 @@ CircleSearch circleSearchFor(cv::Size greyimagesmall) {
 }
 
 void drawCircleOverlay(const cv::Mat& greyimage, cv::Mat& img) {
+  std::vector<cv::Vec3f> circles;
+  if (!findCircles(greyimage, circles)) return;
+  drawCircles(img, circles);
+}
+
+bool findCircles(const cv::Mat& greyimage, std::vector<cv::Vec3f>& circles) {
   cv::Mat greyimagesmall;
-  if (!makeHalfSize(greyimage, greyimagesmall)) return;
+  if (!makeHalfSize(greyimage, greyimagesmall)) return false;
   const CircleSearch search = circleSearchFor(greyimagesmall.size());
   // OpenCV rejects a minimum centre distance of 0, which every frame lower than 16 pixels gives.
-  if (search.minDist <= 0) return;
+  if (search.minDist <= 0) return false;
 
   // Smoothing first keeps noise from casting stray votes into the accumulator.
   cv::GaussianBlur(greyimagesmall, greyimagesmall, cv::Size(5, 5), 2, 2, cv::BORDER_DEFAULT);
 
   // Accumulator at half the copy's resolution, internal Canny upper threshold 200, 100 votes for
   // a centre.
-  std::vector<cv::Vec3f> circles;
   cv::HoughCircles(greyimagesmall, circles, cv::HOUGH_GRADIENT, 2, search.minDist, 200, 100,
                    search.minRadius, search.maxRadius);
+  return true;
+}
 
-  drawCircles(img, circles);
+cv::Vec3f fullSizeCircle(const cv::Vec3f& c) {
+  const float resizefactor = overlay::kResizeFactor;
+  return {c[0] * resizefactor, c[1] * resizefactor, c[2] * resizefactor};
 }
 
 void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles) {
   for (const cv::Vec3f& c : circles) {
-    const cv::Point center(scaleUp(c[0]), scaleUp(c[1]));
-    const int radius = scaleUp(c[2]);
+    const cv::Vec3f full = fullSizeCircle(c);
+    const cv::Point center(drawnAt(full[0]), drawnAt(full[1]));
+    const int radius = drawnAt(full[2]);
     overlay::drawWithShadow([&](const cv::Point& offset, const cv::Scalar& colour) {
       cv::circle(img, center + offset, kDotRadius, colour, cv::FILLED, overlay::kLineType,
                  overlay::kShift);

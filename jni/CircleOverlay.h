@@ -11,6 +11,16 @@ namespace vistaloom {
 // distance to search with), are left as they are.
 void drawCircleOverlay(const cv::Mat& greyimage, cv::Mat& img);
 
+// The circle overlay's detection, which both the overlay and the circles handed out as data run:
+// the circles the gradient Hough transform finds on a blurred half-size copy of greyimage, as x,
+// y, r in the copy's pixels and in the detector's order. Returns false, with circles left alone,
+// for the frames the overlay leaves as they are.
+bool findCircles(const cv::Mat& greyimage, std::vector<cv::Vec3f>& circles);
+
+// A circle found on the half-size copy in full-frame coordinates, before the overlay rounds them to
+// draw: each value doubled in float, which is exact.
+cv::Vec3f fullSizeCircle(const cv::Vec3f& c);
+
 // The circle detector's limits for a half-size copy of size greyimagesmall, in its pixels: centres
 // at least an eighth of its height apart, radii between a 25th and a 6th of its width.
 struct CircleSearch {

@@ -18,4 +18,8 @@ class UnsupportedFrameError : public std::invalid_argument {
 // pool, or it would fail half-way after the other view was already changed.
 void checkFrame(int input_idx, const cv::Mat& greyimage, const cv::Mat& img);
 
+// What the detectors need of a frame whose results are handed out as data rather than drawn: a
+// 2-D CV_8UC1 grey image. The colour image is neither read nor checked.
+void checkGrey(int input_idx, const cv::Mat& greyimage);
+
 }  // namespace vistaloom

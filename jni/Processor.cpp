@@ -4,6 +4,7 @@
 #include "EdgeView.h"
 #include "FrameCheck.h"
 #include "LineOverlay.h"
+#include "QuarterTurn.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ Pipeline pipelineFor(int feature_type) {
   }
 }
 
+// The frame's grey image, checked, or empty for a frame the pool does not hold.
+cv::Mat detectableGrey(int input_idx, image_pool* pool) {
+  cv::Mat greyimage = pool->getGrey(input_idx);
+  if (!greyimage.empty()) vistaloom::checkGrey(input_idx, greyimage);
+  return greyimage;
+}
+
 }  // namespace
 
 void Processor::processImage(int input_idx, image_pool* pool, int feature_type) {
@@ -35,4 +43,28 @@ void Processor::processImage(int input_idx, image_pool* pool, int feature_type) 
   if (pipeline == nullptr) return;
   vistaloom::checkFrame(input_idx, greyimage, img);
   pipeline(greyimage, img);
+}
+
+bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
+                          std::vector<cv::Vec4i>& segments) {
+  const vistaloom::QuarterTurn turn = vistaloom::quarterTurnFromDegrees(rotation_degrees);
+  const cv::Mat greyimage = detectableGrey(input_idx, pool);
+  if (greyimage.empty()) return false;
+  segments.clear();
+  if (!vistaloom::findSegments(greyimage, segments)) return true;
+  for (cv::Vec4i& s : segments) s = vistaloom::fullSizeSegment(s);
+  vistaloom::turnSegments(segments, greyimage.size(), turn);
+  return true;
+}
+
+bool Processor::findCircles(int input_idx, image_pool* pool, int rotation_degrees,
+                            std::vector<cv::Vec3f>& circles) {
+  const vistaloom::QuarterTurn turn = vistaloom::quarterTurnFromDegrees(rotation_degrees);
+  const cv::Mat greyimage = detectableGrey(input_idx, pool);
+  if (greyimage.empty()) return false;
+  circles.clear();
+  if (!vistaloom::findCircles(greyimage, circles)) return true;
+  for (cv::Vec3f& c : circles) c = vistaloom::fullSizeCircle(c);
+  vistaloom::turnCircles(circles, greyimage.size(), turn);
+  return true;
 }

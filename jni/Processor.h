@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <opencv2/core.hpp>
 
 #include "image_pool.h"
@@ -24,4 +26,18 @@ class Processor {
   // feature types, a frame whose views are not a 2-D CV_8UC1 grey image and a CV_8UC3 colour image
   // of the same size throws vistaloom::UnsupportedFrameError before anything is written.
   void processImage(int input_idx, image_pool* pool, int feature_type);
+
+  // What the line and circle overlays find on frame input_idx, handed out as data instead of
+  // drawn: the segments (x1, y1, x2, y2) the line overlay draws its strokes between, and the
+  // circles (x, y, r) the circle overlay marks before it rounds them, in full-frame coordinates
+  // and in the detector's order, with the points turned clockwise by rotation_degrees as readRgba
+  // turns the frame. Only the grey image is read, and nothing is written into the frame. Frames
+  // the overlay would leave alone give no results. Returns false, with the vector untouched, when
+  // the pool holds no frame under input_idx. Throws std::invalid_argument for a rotation other
+  // than 0, 90, 180 or 270 (checked first, even for a missing frame), and
+  // vistaloom::UnsupportedFrameError for a grey image that is not 2-D CV_8UC1.
+  bool findLines(int input_idx, image_pool* pool, int rotation_degrees,
+                 std::vector<cv::Vec4i>& segments);
+  bool findCircles(int input_idx, image_pool* pool, int rotation_degrees,
+                   std::vector<cv::Vec3f>& circles);
 };

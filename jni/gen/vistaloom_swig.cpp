@@ -1,15 +1,21 @@
-// The six JNI entry points of libvistaloom.so, written by hand. The VM binds them by name to the
-// static native methods of com.kestrin.vistaloom.jni.vistaloomJNI, and that Java binding fixes this
-// file's folder and name as well as the entry points' names. Each converts its arguments,
-// delegates in one call, and through guardJni turns any C++ exception into a Java exception.
+// The JNI entry points of libvistaloom.so, written by hand: the six that create, delete and run a
+// Processor and read the feature types, and the two that hand the overlays' results to Java as
+// data. The VM binds them by name to the static native methods of
+// com.kestrin.vistaloom.jni.vistaloomJNI, and that Java binding fixes this file's folder and name
+// as well as the entry points' names. Each converts its arguments, delegates in one call, and
+// through guardJni turns any C++ exception into a Java exception.
+#include <vector>
+
 #include <jni.h>
 
 #include "Processor.h"
+#include "java_results.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
 
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
+using vistaloom::JavaResults;
 using vistaloom::objectFromHandle;
 using vistaloom::pointerToHandle;
 
@@ -48,6 +54,38 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1pr
   guardJni(jenv, [&] {
     objectFromHandle<Processor>(processor, "Processor")
         .processImage(input_idx, &objectFromHandle<image_pool>(pool, "image_pool"), feature_type);
+  });
+}
+
+// The results go into dst (a direct buffer, or else the array) from element `start`, with `room`
+// elements to fill; swap_bytes says the direct buffer's byte order is not the machine's. Returns
+// the number found, or -1 when the pool holds no frame under input_idx. dst is checked before the
+// detector runs and written only after it.
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLines(
+    JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
+    jint rotation_degrees, jobject direct, jintArray array, jint start, jint room,
+    jboolean swap_bytes) {
+  return guardJni(jenv, jint{-1}, [&] {
+    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
+    JavaResults<jint> dst(jenv, direct, array, start, room, swap_bytes == JNI_TRUE);
+    std::vector<cv::Vec4i> segments;
+    if (!finder.findLines(input_idx, &frames, rotation_degrees, segments)) return jint{-1};
+    return dst.write(segments);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findCircles(
+    JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
+    jint rotation_degrees, jobject direct, jfloatArray array, jint start, jint room,
+    jboolean swap_bytes) {
+  return guardJni(jenv, jint{-1}, [&] {
+    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
+    JavaResults<jfloat> dst(jenv, direct, array, start, room, swap_bytes == JNI_TRUE);
+    std::vector<cv::Vec3f> circles;
+    if (!finder.findCircles(input_idx, &frames, rotation_degrees, circles)) return jint{-1};
+    return dst.write(circles);
   });
 }
 

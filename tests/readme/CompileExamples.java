@@ -46,8 +46,9 @@ public final class CompileExamples {
       Pattern.compile("<!-- java example: (statements|members)(?: implements ([\\w.]+))? -->");
   private static final Pattern IMPORT = Pattern.compile("\\s*import\\s+[\\w.]+(\\.\\*)?\\s*;\\s*");
   // What an app around an example imports; an example's own imports take precedence.
-  private static final String[] ON_DEMAND_IMPORTS = {"android.graphics", "android.widget",
-      "androidx.camera.core", "com.kestrin.vistaloom", "java.nio", "java.util.concurrent.atomic"};
+  private static final String[] ON_DEMAND_IMPORTS = {"android.graphics", "android.view",
+      "android.widget", "androidx.camera.core", "com.kestrin.vistaloom", "java.nio",
+      "java.util.concurrent.atomic"};
 
   private CompileExamples() {}
 

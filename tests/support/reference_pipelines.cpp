@@ -43,9 +43,15 @@ std::vector<cv::Vec4i> findSegments(const cv::Mat& greyimage) {
 }
 
 void drawSegments(cv::Mat& img, const std::vector<cv::Vec4i>& lines) {
-  for (const cv::Vec4i& l : lines) {
-    const cv::Point pt1(l[0] * resizefactor, l[1] * resizefactor);
-    const cv::Point pt2(l[2] * resizefactor, l[3] * resizefactor);
+  std::vector<cv::Vec4i> strokes;
+  for (const cv::Vec4i& l : lines) strokes.push_back(l * resizefactor);
+  drawStrokes(img, strokes);
+}
+
+void drawStrokes(cv::Mat& img, const std::vector<cv::Vec4i>& strokes) {
+  for (const cv::Vec4i& s : strokes) {
+    const cv::Point pt1(s[0], s[1]);
+    const cv::Point pt2(s[2], s[3]);
     cv::line(img, pt1 + offset, pt2 + offset, shadow, 3, cv::LINE_8, 0);
     cv::line(img, pt1, pt2, mark, 3, cv::LINE_8, 0);
   }
@@ -65,9 +71,15 @@ std::vector<cv::Vec3f> findCircles(const cv::Mat& greyimage) {
 }
 
 void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles) {
-  for (const cv::Vec3f& c : circles) {
-    const cv::Point center(cvRound(c[0] * resizefactor), cvRound(c[1] * resizefactor));
-    const int radius = cvRound(c[2] * resizefactor);
+  std::vector<cv::Vec3f> marks;
+  for (const cv::Vec3f& c : circles) marks.push_back(c * static_cast<float>(resizefactor));
+  drawMarks(img, marks);
+}
+
+void drawMarks(cv::Mat& img, const std::vector<cv::Vec3f>& marks) {
+  for (const cv::Vec3f& c : marks) {
+    const cv::Point center(cvRound(c[0]), cvRound(c[1]));
+    const int radius = cvRound(c[2]);
     cv::circle(img, center + offset, 3, shadow, cv::FILLED, cv::LINE_8, 0);
     cv::circle(img, center, 3, mark, cv::FILLED, cv::LINE_8, 0);
     cv::circle(img, center + offset, radius, shadow, 3, cv::LINE_8, 0);

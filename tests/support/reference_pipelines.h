@@ -22,6 +22,8 @@ std::vector<cv::Vec4i> findSegments(const cv::Mat& greyimage);
 // Each segment scaled up by 2, as a black shadow two pixels up and left, then a (255, 255, 0)
 // stroke, both 3 pixels thick.
 void drawSegments(cv::Mat& img, const std::vector<cv::Vec4i>& lines);
+// The same drawing for segments already in full-frame pixels.
+void drawStrokes(cv::Mat& img, const std::vector<cv::Vec4i>& strokes);
 void lineOverlay(const cv::Mat& greyimage, cv::Mat& img);
 
 // The circles the gradient Hough transform finds on the blurred half-size copy, in its pixels.
@@ -29,6 +31,8 @@ std::vector<cv::Vec3f> findCircles(const cv::Mat& greyimage);
 // Each circle scaled up by 2: a filled dot of radius 3, then a 3-pixel ring, each over a black
 // shadow two pixels up and left.
 void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles);
+// The same marks for circles already in full-frame coordinates, rounded to the nearest pixel.
+void drawMarks(cv::Mat& img, const std::vector<cv::Vec3f>& marks);
 void circleOverlay(const cv::Mat& greyimage, cv::Mat& img);
 
 }  // namespace reference

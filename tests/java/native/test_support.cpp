@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -51,6 +52,20 @@ jbyteArray referenceOverlay(JNIEnv* jenv, jbyteArray grey, int width, int height
     overlay(greyFrom(jenv, grey, width, height), colour);
     return byteArrayFromMat(jenv, colour);
   });
+}
+
+// The first count results of values, each kPerResult of them, as the vector the reference takes.
+template <int kPerResult, class Element, class Array>
+std::vector<cv::Vec<Element, kPerResult>> resultsFrom(JNIEnv* jenv, Array values, jint count) {
+  std::vector<cv::Vec<Element, kPerResult>> results(static_cast<std::size_t>(count));
+  if (count == 0) return results;
+  if constexpr (std::is_same<Element, jint>::value) {
+    jenv->GetIntArrayRegion(values, 0, count * kPerResult, results.front().val);
+  } else {
+    jenv->GetFloatArrayRegion(values, 0, count * kPerResult, results.front().val);
+  }
+  if (jenv->ExceptionCheck()) throw vistaloom::JavaExceptionPending();
+  return results;
 }
 
 void* leaked = nullptr;
@@ -148,6 +163,28 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
 JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_circleOverlay(
     JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jbyteArray bgr) {
   return referenceOverlay(jenv, grey, width, height, bgr, reference::circleOverlay);
+}
+
+// The BGR image with full-frame segments (x1, y1, x2, y2 each) drawn by the line overlay's rule,
+// computed with OpenCV directly.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_drawStrokes(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height, jintArray segments, jint count) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat colour = bgrFrom(jenv, bgr, width, height);
+    reference::drawStrokes(colour, resultsFrom<4, jint>(jenv, segments, count));
+    return byteArrayFromMat(jenv, colour);
+  });
+}
+
+// The same for full-frame circles (x, y, r each) and the circle overlay's marks.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_drawMarks(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height, jfloatArray circles,
+    jint count) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    cv::Mat colour = bgrFrom(jenv, bgr, width, height);
+    reference::drawMarks(colour, resultsFrom<3, jfloat>(jenv, circles, count));
+    return byteArrayFromMat(jenv, colour);
+  });
 }
 
 // The BGR image turned clockwise by 0, 90, 180 or 270 degrees and converted to RGBA, computed with

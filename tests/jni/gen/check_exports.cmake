@@ -1,11 +1,15 @@
 cmake_minimum_required(VERSION 3.18)
 
-# Checks the dynamic symbol table of libvistaloom.so: exactly the six JNI entry points are defined,
-# the frame pool library is a dependency, and the two frame accessors are imported from it.
+# Checks the dynamic symbol table of libvistaloom.so: exactly its eight JNI entry points are defined
+# (the six that run a Processor and read the feature types, and the two that hand the overlays'
+# results out as data), the frame pool library is a dependency, and the two frame accessors are
+# imported from it.
 set(expected
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_DETECT_1CANNY_1get
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_DETECT_1HOUGH_1CIRCLES_1get
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_DETECT_1HOUGH_1LINES_1get
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findCircles
+    Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLines
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1processImage
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_delete_1Processor
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_new_1Processor)
@@ -30,7 +34,7 @@ endfunction()
 symbols(defined --defined-only)
 if(NOT defined STREQUAL expected)
   string(REPLACE ";" "\n  " found "${defined}")
-  message(FATAL_ERROR "libvistaloom.so must export exactly the six JNI entry points; it exports:\n  ${found}")
+  message(FATAL_ERROR "libvistaloom.so must export exactly its eight JNI entry points; it exports:\n  ${found}")
 endif()
 
 symbols(undefined --undefined-only)

@@ -1,6 +1,11 @@
 package com.kestrin.vistaloom;
 
 import com.kestrin.vistaloom.jni.vistaloomJNI;
+import java.nio.Buffer;
+import java.nio.ByteOrder;
+import java.nio.FloatBuffer;
+import java.nio.IntBuffer;
+import java.nio.ReadOnlyBufferException;
 import java.util.Objects;
 
 /**
@@ -13,6 +18,11 @@ import java.util.Objects;
  * processor when done; closing twice is harmless and any use after close throws {@link
  * IllegalStateException}. One that becomes unreachable without being closed is freed some time
  * after the collector finds it.
+ *
+ * <p>{@link #findLines findLines} and {@link #findCircles findCircles} hand out what the two
+ * overlays find as numbers instead of drawing it, for an app that shows the camera's own preview
+ * and draws on a view above it. They read only the frame's grey image, write nothing into the
+ * frame, and allocate nothing on the Java heap.
  */
 public final class Processor implements AutoCloseable {
   // Compile-time constants, so that apps can use them as case labels (and Kotlin as const val);
@@ -59,6 +69,83 @@ public final class Processor implements AutoCloseable {
     }
   }
 
+  /**
+   * Finds the straight segments that {@link #DETECT_HOUGH_LINES} would draw on frame {@code index}
+   * and writes each as four ints {@code x1, y1, x2, y2} into {@code dst} from its position on: the
+   * points the overlay draws its stroke between, in full-frame pixels. With {@code
+   * rotationDegrees} 90, 180 or 270 the points are those of the frame turned clockwise by that
+   * much, as {@link ImagePool#readRgba} turns it, so that they land on the upright picture where
+   * the overlay shows them; for 90, (x, y) becomes (height - 1 - y, x).
+   *
+   * <p>As many whole segments as fit before the limit are written, in the detector's order; the
+   * return value is the number found, so a caller whose buffer was too small can grow it. Position
+   * and limit stay as they are. {@code dst} may be a heap buffer, a direct one, or a view of a
+   * direct {@code ByteBuffer} in either byte order: {@code get} reads back the results. A frame
+   * too small for the detector (narrower or lower than 2 pixels) gives 0.
+   *
+   * @return the number of segments found, or -1, with {@code dst} untouched, if the pool holds no
+   *     frame under {@code index}
+   * @throws NullPointerException if {@code pool} or {@code dst} is null
+   * @throws ReadOnlyBufferException if {@code dst} is read-only
+   * @throws IllegalArgumentException, with {@code dst} untouched, if {@code rotationDegrees} is not
+   *     0, 90, 180 or 270 (reported even when there is no frame), the frame's grey image is not
+   *     8-bit with one channel, or {@code dst} is a view of a heap {@code ByteBuffer}, which is
+   *     neither direct nor backed by an array
+   * @throws IllegalStateException if this processor or the pool is closed
+   */
+  public int findLines(int index, ImagePool pool, int rotationDegrees, IntBuffer dst) {
+    Objects.requireNonNull(pool, "pool");
+    int[] array = heapArray(dst) ? dst.array() : null;
+    return find(true, index, pool, rotationDegrees, directOrNull(dst), array, null,
+        bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+  }
+
+  /**
+   * {@link #findLines(int, ImagePool, int, IntBuffer)} into {@code dst} from {@code offset} on,
+   * with room to the end of the array.
+   *
+   * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
+   *     buffer form
+   */
+  public int findLines(int index, ImagePool pool, int rotationDegrees, int[] dst, int offset) {
+    Objects.requireNonNull(pool, "pool");
+    int room = arrayRoom(Objects.requireNonNull(dst, "dst").length, offset);
+    return find(
+        true, index, pool, rotationDegrees, null, dst, null, dst.length - room, room, false);
+  }
+
+  /**
+   * Finds the circles that {@link #DETECT_HOUGH_CIRCLES} would mark on frame {@code index} and
+   * writes each as three floats {@code x, y, radius} into {@code dst} from its position on, in
+   * full-frame coordinates before the overlay rounds them to draw, turned by {@code
+   * rotationDegrees} as {@link #findLines(int, ImagePool, int, IntBuffer) findLines} turns its
+   * points. The same rules hold for the buffer, the result and the errors; a frame narrower or
+   * lower than 2 pixels, or lower than 16, gives 0.
+   *
+   * @return the number of circles found, or -1, with {@code dst} untouched, if the pool holds no
+   *     frame under {@code index}
+   */
+  public int findCircles(int index, ImagePool pool, int rotationDegrees, FloatBuffer dst) {
+    Objects.requireNonNull(pool, "pool");
+    float[] array = heapArray(dst) ? dst.array() : null;
+    return find(false, index, pool, rotationDegrees, directOrNull(dst), null, array,
+        bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+  }
+
+  /**
+   * {@link #findCircles(int, ImagePool, int, FloatBuffer)} into {@code dst} from {@code offset}
+   * on, with room to the end of the array.
+   *
+   * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
+   *     buffer form
+   */
+  public int findCircles(int index, ImagePool pool, int rotationDegrees, float[] dst, int offset) {
+    Objects.requireNonNull(pool, "pool");
+    int room = arrayRoom(Objects.requireNonNull(dst, "dst").length, offset);
+    return find(
+        false, index, pool, rotationDegrees, null, null, dst, dst.length - room, room, false);
+  }
+
   public boolean isClosed() {
     return handle.isClosed();
   }
@@ -73,5 +160,68 @@ public final class Processor implements AutoCloseable {
   @Override
   public void close() {
     handle.close();
+  }
+
+  /** Locks as processImage does and runs the line or the circle detector into one destination. */
+  private int find(boolean lines, int index, ImagePool pool, int rotationDegrees, Buffer direct,
+      int[] ints, float[] floats, int start, int room, boolean swapBytes) {
+    long processor = handle.acquire();
+    try {
+      synchronized (pool.frameLock(index)) {
+        long poolHandle = pool.acquireHandle();
+        try {
+          return lines ? vistaloomJNI.Processor_findLines(processor, this, index, poolHandle, pool,
+                     rotationDegrees, direct, ints, start, room, swapBytes)
+                       : vistaloomJNI.Processor_findCircles(processor, this, index, poolHandle,
+                           pool, rotationDegrees, direct, floats, start, room, swapBytes);
+        } finally {
+          pool.releaseHandle();
+        }
+      }
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Whether the results go into the buffer's array; false for a direct buffer.
+   *
+   * @throws ReadOnlyBufferException if the buffer is read-only
+   * @throws IllegalArgumentException for a view of a heap ByteBuffer, which has neither
+   */
+  private static boolean heapArray(Buffer dst) {
+    if (Objects.requireNonNull(dst, "dst").isReadOnly()) {
+      throw new ReadOnlyBufferException();
+    }
+    if (dst.isDirect()) {
+      return false;
+    }
+    if (!dst.hasArray()) {
+      throw new IllegalArgumentException(
+          "dst must be a direct buffer or wrap an array; a view of a heap ByteBuffer is neither");
+    }
+    return true;
+  }
+
+  private static Buffer directOrNull(Buffer dst) {
+    return dst.isDirect() ? dst : null;
+  }
+
+  /** The first element to write, in the direct buffer or in the array. */
+  private static int bufferStart(Buffer dst) {
+    return dst.isDirect() ? dst.position() : dst.arrayOffset() + dst.position();
+  }
+
+  /** Whether a direct buffer's elements are in the other byte order than the machine's. */
+  private static boolean swapsBytes(Buffer dst, ByteOrder order) {
+    return dst.isDirect() && order != ByteOrder.nativeOrder();
+  }
+
+  /** The elements from {@code offset} to the end of an array of {@code length}; none past it. */
+  private static int arrayRoom(int length, int offset) {
+    if (offset < 0) {
+      throw new IllegalArgumentException("offset must not be negative, got " + offset);
+    }
+    return Math.max(0, length - offset);
   }
 }

@@ -25,4 +25,19 @@ public final class vistaloomJNI {
 
   public static final native void Processor_processImage(
       long jarg1, Object jarg1_, int jarg2, long jarg3, Object jarg3_, int jarg4);
+
+  /**
+   * Writes the segments found on frame {@code index} into {@code direct} (a direct IntBuffer) or
+   * else {@code array}, from element {@code start}, as many whole ones as fit in {@code room}
+   * elements; {@code swapBytes} when the direct buffer's order is not the native one. Returns the
+   * number found, or -1 for a missing frame.
+   */
+  public static final native int Processor_findLines(long jarg1, Object jarg1_, int index,
+      long jarg3, Object jarg3_, int rotationDegrees, Object direct, int[] array, int start,
+      int room, boolean swapBytes);
+
+  /** The same for circles, into a direct FloatBuffer or a float[]. */
+  public static final native int Processor_findCircles(long jarg1, Object jarg1_, int index,
+      long jarg3, Object jarg3_, int rotationDegrees, Object direct, float[] array, int start,
+      int room, boolean swapBytes);
 }

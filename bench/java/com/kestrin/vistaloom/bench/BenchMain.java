@@ -6,10 +6,10 @@ import org.opencv.core.Core;
 
 /**
  * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code frame}, {@code
- * throughput} (all four when none is named); {@code --quick} for a run of a few calls that only
- * shows everything still works; {@code --opencv-threads=N} for OpenCV's worker threads (default 1,
- * 0 keeps OpenCV's own choice); {@code --records=FILE} to write the results as tab-separated
- * records.
+ * data}, {@code throughput} (all five when none is named); {@code --quick} for a run of a few calls
+ * that only shows everything still works; {@code --opencv-threads=N} for OpenCV's worker threads
+ * (default 1, 0 keeps OpenCV's own choice); {@code --records=FILE} to write the results as
+ * tab-separated records.
  */
 public final class BenchMain {
   private BenchMain() {}
@@ -26,7 +26,7 @@ public final class BenchMain {
         opencvThreads = Integer.parseInt(arg.substring("--opencv-threads=".length()));
       } else if (arg.startsWith("--records=")) {
         records = arg.substring("--records=".length());
-      } else if (List.of("jni", "peer", "frame", "throughput").contains(arg)) {
+      } else if (List.of("jni", "peer", "frame", "data", "throughput").contains(arg)) {
         parts.add(arg);
       } else {
         System.err.println("unknown argument: " + arg);
@@ -34,7 +34,7 @@ public final class BenchMain {
       }
     }
     if (parts.isEmpty()) {
-      parts = List.of("jni", "peer", "frame", "throughput");
+      parts = List.of("jni", "peer", "frame", "data", "throughput");
     }
 
     // OpenCV's Java bindings and the library share one libopencv_core in this process, so the
@@ -63,6 +63,9 @@ public final class BenchMain {
           break;
         case "frame":
           WholeFrameBench.run(quick, cameraSizes, report);
+          break;
+        case "data":
+          AsDataBench.run(quick, cameraSizes, report);
           break;
         default:
           ThroughputBench.run(

@@ -80,18 +80,18 @@ final class WholeFrameBench {
   }
 
   /** One frame of either side; returns the JNI calls it made. */
-  private interface Frame {
+  interface Frame {
     int run();
   }
 
-  private static long time(Frame frame) {
+  static long time(Frame frame) {
     long start = System.nanoTime();
     frame.run();
     return System.nanoTime() - start;
   }
 
   /** The library's side: three calls per frame into buffers made once. */
-  private static final class Library {
+  static final class Library {
     private final Processor processor;
     private final ImagePool pool;
     private final CameraFrame camera;
@@ -120,7 +120,7 @@ final class WholeFrameBench {
   }
 
   /** What one side allocates and calls per frame, over a run of frames after warm-up. */
-  private static final class Cost {
+  static final class Cost {
     final double javaBytesPerFrame;
     final double largePerFrame;
     final int jniCalls;

@@ -24,6 +24,7 @@ final class Run {
   private final Processor processor;
   private final Options options;
   private final PrintStream out;
+  private final DataPanel data = new DataPanel();
 
   Run(ImagePool pool, Processor processor, Options options, PrintStream out) {
     this.pool = pool;
@@ -59,10 +60,11 @@ final class Run {
     List<Overview.Panel> panels = new ArrayList<>();
     List<String> rows = new ArrayList<>();
     List<String> written = new ArrayList<>();
+    String found = null;
     try {
       camera.addTo(pool, INPUT_INDEX);
-      panels.add(
-          new Overview.Panel(screen.show(pool, INPUT_INDEX), "input  " + size(width, height)));
+      BufferedImage input = screen.show(pool, INPUT_INDEX);
+      panels.add(new Overview.Panel(input, "input  " + size(width, height)));
       for (Mode mode : options.modes) {
         int index = INPUT_INDEX + 1 + mode.ordinal();
         try {
@@ -81,6 +83,13 @@ final class Run {
         } finally {
           pool.removeFrame(index);
         }
+      }
+      if (options.modes.contains(Mode.LINES) || options.modes.contains(Mode.CIRCLES)) {
+        // The overlays' results as numbers, drawn by Java on the upright input.
+        BufferedImage drawn = data.draw(processor, pool, INPUT_INDEX, input, options.rotate);
+        written.add(write(drawn, picture.name + "-data"));
+        found = data.segmentCount + " segments, " + data.circleCount + " circles";
+        panels.add(new Overview.Panel(drawn, "as data  " + found));
       }
       Overview.Result overview = Overview.compose(panels);
       written.add(write(overview.image, picture.name + "-overview"));
@@ -102,6 +111,9 @@ final class Run {
     if (!rows.isEmpty()) {
       out.printf("  %-8s %11s %10s %9s %10s%n", "mode", "frame", "median ms", "fps", "frame ms");
       rows.forEach(out::println);
+    }
+    if (found != null) {
+      out.println("  as data: " + found + ", drawn with Java 2D");
     }
     if (!written.isEmpty()) {
       out.println("  wrote " + String.join(" ", written));

@@ -41,6 +41,14 @@ public final class NativeTestSupport {
   /** The BGR image with the circle overlay drawn on it, computed with OpenCV directly. */
   public static native byte[] circleOverlay(byte[] grey, int width, int height, byte[] bgr);
 
+  /** The BGR image with the first count full-frame segments drawn by the line overlay's rule. */
+  public static native byte[] drawStrokes(
+      byte[] bgr, int width, int height, int[] segments, int count);
+
+  /** The BGR image with the first count full-frame circles marked by the circle overlay's rule. */
+  public static native byte[] drawMarks(
+      byte[] bgr, int width, int height, float[] circles, int count);
+
   /** The BGR image turned clockwise by degrees, then as RGBA: OpenCV's rotate and cvtColor. */
   public static native byte[] rotatedRgba(byte[] bgr, int width, int height, int degrees);
 

@@ -22,6 +22,7 @@ import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 class DemoTest {
   private static final byte[] OVERLAY_BGR = {(byte) 255, (byte) 255, 0};
@@ -169,6 +170,68 @@ class DemoTest {
       assertTrue(overlayNear(circles, disc[0], disc[1], 4), "no dot on disc at " + disc[0]);
       assertTrue(overlayNear(circles, disc[0] + disc[2], disc[1], 4), "no ring at " + disc[0]);
     }
+  }
+
+  // The data panel draws findLines' and findCircles' numbers with Java 2D, whose strokes are not
+  // OpenCV's pixel for pixel (caps, diagonal steps, ring outlines): nearly every pixel either side
+  // marks must have a pixel that the other marks next to it, on the same upright picture.
+  @ParameterizedTest
+  @ValueSource(strings = {"0", "90", "270"})
+  void theDataPanelMarksWhatTheOverlaysMark(String degrees) throws IOException {
+    Outcome run = run(
+        "--out", out.toString(), "--repeat", "1", "--modes", "lines,circles", "--rotate", degrees);
+    assertEquals(0, run.status, run.err);
+    assertTrue(run.out.matches("(?s).*\\n  as data: [1-9][0-9]* segments, [1-9][0-9]* circles.*"),
+        run.out);
+    BufferedImage lines = written("scene-lines.png");
+    BufferedImage circles = written("scene-circles.png");
+    BufferedImage data = written("scene-data.png");
+    assertEquals(lines.getWidth(), data.getWidth());
+    assertEquals(lines.getHeight(), data.getHeight());
+    int width = data.getWidth();
+    int height = data.getHeight();
+    boolean[] overlay = new boolean[width * height];
+    boolean[] drawn = new boolean[width * height];
+    for (int y = 0; y < height; y++) {
+      for (int x = 0; x < width; x++) {
+        overlay[y * width + x] = marked(lines, x, y) || marked(circles, x, y);
+        drawn[y * width + x] = marked(data, x, y);
+      }
+    }
+    double[] near = {
+        nearlyCovered(drawn, overlay, width, height), nearlyCovered(overlay, drawn, width, height)};
+    assertTrue(near[0] > 0.97 && near[1] > 0.97,
+        degrees + " degrees: drawn near the overlay " + near[0] + ", the overlay near drawn "
+            + near[1]);
+  }
+
+  /** The share of marked pixels of `of` that have one of `by` within a pixel. */
+  private static double nearlyCovered(boolean[] of, boolean[] by, int width, int height) {
+    int marked = 0;
+    int covered = 0;
+    for (int y = 1; y < height - 1; y++) {
+      for (int x = 1; x < width - 1; x++) {
+        if (!of[y * width + x]) {
+          continue;
+        }
+        marked++;
+        boolean near = false;
+        for (int dy = -1; dy <= 1 && !near; dy++) {
+          for (int dx = -1; dx <= 1 && !near; dx++) {
+            near = by[(y + dy) * width + x + dx];
+          }
+        }
+        covered += near ? 1 : 0;
+      }
+    }
+    assertTrue(marked > 1000, "the scene must have marks: " + marked);
+    return (double) covered / marked;
+  }
+
+  /** Whether the pixel is in the overlays' colour or their shadows' black. */
+  private static boolean marked(BufferedImage image, int x, int y) {
+    int rgb = image.getRGB(x, y) & 0xffffff;
+    return rgb == 0x00ffff || rgb == 0;
   }
 
   /** Whether a pixel in the overlay colour lies within {@code reach} of (x, y). */

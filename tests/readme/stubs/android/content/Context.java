@@ -1,0 +1,4 @@
+package android.content;
+
+/** Compile-time stand-in for Android's context, which a view is made with. */
+public abstract class Context {}
