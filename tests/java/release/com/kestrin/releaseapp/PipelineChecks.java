@@ -2,6 +2,10 @@ package com.kestrin.releaseapp;
 
 import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.Processor;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.nio.FloatBuffer;
+import java.nio.IntBuffer;
 
 /**
  * Each pipeline on a picture with one shape: what it changes must lie where the shape's outline
@@ -77,6 +81,58 @@ final class PipelineChecks {
       double distance = Math.hypot(x - cx, y - cy);
       return distance <= MARK_REACH || Math.abs(distance - r) <= MARK_REACH;
     });
+  }
+
+  /** The bar's segments as data, into a direct buffer and an array: they lie along the bar. */
+  static void linesAsData() throws Exception {
+    final int x1 = 40;
+    final int x2 = 280;
+    final int barY = 120;
+    byte[] nv21 = Pictures.shapeNV21(
+        WIDTH, HEIGHT, 128, 230, (x, y) -> x >= x1 && x <= x2 && Math.abs(y - barY) <= 2);
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
+      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      IntBuffer direct =
+          ByteBuffer.allocateDirect(4 * 64).order(ByteOrder.nativeOrder()).asIntBuffer();
+      int found = processor.findLines(0, pool, 0, direct);
+      Check.that(found > 0 && found <= 16, found + " segments");
+      int[] array = new int[4 * found];
+      Check.equal(found, processor.findLines(0, pool, 0, array, 0), "segments into an array");
+      for (int i = 0; i < 4 * found; i++) {
+        Check.equal(direct.get(i), array[i], "segment value " + i);
+      }
+      for (int i = 0; i < found; i++) {
+        for (int end = 0; end < 2; end++) {
+          int x = array[4 * i + 2 * end];
+          int y = array[4 * i + 2 * end + 1];
+          Check.that(
+              x >= x1 - MARK_REACH && x <= x2 + MARK_REACH && Math.abs(y - barY) <= MARK_REACH,
+              "a segment end at " + x + "," + y + " away from the bar");
+        }
+      }
+      Check.equal(-1, processor.findLines(1, pool, 0, array, 0), "missing frame");
+    }
+  }
+
+  /** The disc as data: one circle, at its centre with its radius. */
+  static void circlesAsData() throws Exception {
+    final int cx = 160;
+    final int cy = 120;
+    final int r = 48;
+    byte[] nv21 = Pictures.shapeNV21(
+        WIDTH, HEIGHT, 128, 250, (x, y) -> (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r);
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
+      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      FloatBuffer circles = FloatBuffer.allocate(3 * 8);
+      int found = processor.findCircles(0, pool, 0, circles);
+      Check.that(found >= 1, found + " circles");
+      Check.that(Math.hypot(circles.get(0) - cx, circles.get(1) - cy) <= MARK_REACH
+              && Math.abs(circles.get(2) - r) <= MARK_REACH,
+          "circle " + circles.get(0) + "," + circles.get(1) + " r " + circles.get(2));
+      float[] array = new float[3];
+      Check.equal(found, processor.findCircles(0, pool, 0, array, 0), "circles into an array");
+      Check.that(array[0] == circles.get(0) && array[2] == circles.get(2), "same first circle");
+    }
   }
 
   /** A feature type beyond the three, and a missing frame, change nothing. */

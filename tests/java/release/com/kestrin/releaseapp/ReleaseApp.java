@@ -34,8 +34,8 @@ public final class ReleaseApp {
     checks.add(new Named("line overlay", PipelineChecks::lineOverlay));
     checks.add(new Named("circle overlay", PipelineChecks::circleOverlay));
     checks.add(new Named("other feature types", PipelineChecks::otherFeatureTypes));
-    // The calls that return what a pipeline found as data belong here too, one check each
-    // (PipelineChecks has the pictures to find it in).
+    checks.add(new Named("lines as data", PipelineChecks::linesAsData));
+    checks.add(new Named("circles as data", PipelineChecks::circlesAsData));
     checks.add(new Named("reads in every form", ReadChecks::everyForm));
     checks.add(new Named("reads of a missing frame", ReadChecks::missingFrame));
     checks.add(new Named("frame locks", LifetimeChecks::frameLocks));
