@@ -12,6 +12,7 @@
 #     ELF_DYNAMIC    one entry per dynamic tag before DT_NULL, "tag:value", decimal, for the tags
 #                    named below (NEEDED, SONAME, STRTAB, FLAGS, FLAGS_1, BIND_NOW)
 #   elf_read_string(<out> <file> <vaddr>)   the NUL-terminated string at a virtual address
+#   elf_dynamic_names(<needed> <soname> <file>)   the DT_NEEDED names (a list) and the DT_SONAME
 #   elf_hex(<out> <value>)                  a number as 0x... for messages
 
 set(_elf_segment_types "1=LOAD;2=DYNAMIC;3=INTERP;4=NOTE;6=PHDR;7=TLS;1685382480=GNU_EH_FRAME"
@@ -171,4 +172,30 @@ function(elf_read_string out file vaddr)
     endif()
   endforeach()
   message(FATAL_ERROR "${file}: address ${vaddr} lies in no LOAD segment")
+endfunction()
+
+function(elf_dynamic_names needed_out soname_out file)
+  elf_read_headers(${file})
+  set(strtab "")
+  foreach(entry IN LISTS ELF_DYNAMIC)
+    if(entry MATCHES "^STRTAB:([0-9]+)$")
+      set(strtab ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(needed "")
+  set(soname "")
+  foreach(entry IN LISTS ELF_DYNAMIC)
+    if(entry MATCHES "^(NEEDED|SONAME):([0-9]+)$")
+      math(EXPR address "${strtab} + ${CMAKE_MATCH_2}")
+      set(kind ${CMAKE_MATCH_1})
+      elf_read_string(name ${file} ${address})
+      if(kind STREQUAL "NEEDED")
+        list(APPEND needed "${name}")
+      else()
+        set(soname "${name}")
+      endif()
+    endif()
+  endforeach()
+  set(${needed_out} "${needed}" PARENT_SCOPE)
+  set(${soname_out} "${soname}" PARENT_SCOPE)
 endfunction()
