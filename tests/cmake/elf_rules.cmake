@@ -3,9 +3,9 @@
 #   - every LOAD segment aligned to at least 16 KB, with file offset and address congruent modulo
 #     16 KB, so that a kernel with 16 KB pages can map it;
 #   - one GNU_RELRO segment inside one writable LOAD segment, which the loader can make read-only
-#     after relocation with either page size: it ends on a 16 KB boundary, or where its segment's
-#     contents end (nothing writable follows it on that page), and not past the last 4 KB page its
-#     segment maps (mprotect on an unmapped page fails, and the library does not load);
+#     after relocation with either page size: it ends on a 16 KB boundary, or nothing of its
+#     segment follows it (no writable data shares its last page), and not past the last 4 KB page
+#     its segment maps (mprotect on an unmapped page fails, and the library does not load);
 #   - BIND_NOW, so that the whole GOT is relocated at load time and can be read-only;
 #   - a GNU_STACK segment that is not executable.
 #
