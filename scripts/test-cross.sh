@@ -6,6 +6,9 @@
 #
 # Usage: scripts/test-cross.sh ARCH [ctest arguments...]
 #   ARCH  armhf (32-bit, as on armeabi-v7a devices) or arm64 (64-bit, as on arm64-v8a devices)
+# arm64 is compiled with clang 19 and linked with lld 19, as the NDK builds arm64-v8a (the cross g++
+# provides the C++ library); armhf with the GNU cross toolchain. VISTALOOM_CROSS_COMPILER=gnu or
+# clang overrides that choice.
 # Installs only host packages (the cross compiler and qemu) and never adds an architecture to the
 # host's dpkg. Everything else lives in build-ARCH/, which is reused on the next run.
 # The build is a Release one, since debug information would only make the cross builds slower,
@@ -23,11 +26,13 @@ case $arch in
     compiler=g++-arm-linux-gnueabihf
     qemu_name=qemu-arm
     java_arch=arm
+    toolchain=${VISTALOOM_CROSS_COMPILER:-gnu}
     ;;
   arm64)
     compiler=g++-aarch64-linux-gnu
     qemu_name=qemu-aarch64
     java_arch=aarch64
+    toolchain=${VISTALOOM_CROSS_COMPILER:-clang}
     ;;
   *)
     echo "test-cross: unknown architecture '$arch' (armhf or arm64)" >&2
@@ -49,7 +54,12 @@ phase() {
 # Host packages only: the cross compiler, qemu, and what the build needs on the host side (CMake,
 # javac for the jars, JUnit for the Java tests). The target's libraries come from the sysroot.
 source scripts/lib/packages.sh
-ensure_packages "$compiler" qemu-user make cmake binutils openjdk-17-jdk-headless junit5
+toolchain_packages=()
+if [[ $toolchain == clang ]]; then
+  toolchain_packages=("${VISTALOOM_CLANG_PACKAGES[@]}")
+fi
+ensure_packages "$compiler" "${toolchain_packages[@]}" qemu-user make cmake binutils \
+  openjdk-17-jdk-headless junit5
 phase "host packages"
 
 bash scripts/cross-sysroot.sh "$arch" "$out"
@@ -60,10 +70,10 @@ qemu=$(command -v "$qemu_name")
 target_java=$sysroot/usr/lib/jvm/java-17-openjdk-$arch/bin/java
 emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-10000}"
   -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=300)
-cmake -S . -B "$out/build" \
+cmake -S . -B "$out/build-$toolchain" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
   -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_GTEST_PER_CASE=OFF \
-  -DVISTALOOM_CROSS_ARCH="$arch" \
+  -DVISTALOOM_CROSS_ARCH="$arch" -DVISTALOOM_CROSS_COMPILER="$toolchain" \
   -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
   -DVISTALOOM_WERROR=ON \
   -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$target_java" \
@@ -71,9 +81,9 @@ cmake -S . -B "$out/build" \
   cat "$out/configure.log"
   exit 1
 }
-cmake --build "$out/build" --parallel "$jobs"
-phase "cross build"
+cmake --build "$out/build-$toolchain" --parallel "$jobs"
+phase "cross build ($toolchain)"
 
-ctest --test-dir "$out/build" --output-on-failure --parallel "$jobs" "$@"
+ctest --test-dir "$out/build-$toolchain" --output-on-failure --parallel "$jobs" "$@"
 phase "tests under qemu"
 echo "test-$arch: all done in $((SECONDS - started)) s"

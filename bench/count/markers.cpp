@@ -6,7 +6,15 @@
 
 // noipa keeps the compiler from inlining, cloning or folding them away (their bodies are empty
 // outside callgrind); the empty asm is a barrier that keeps the measured call on its side of them.
-#define VISTALOOM_MARKER extern "C" __attribute__((noipa, used, visibility("default")))
+// clang has no noipa: noinline does it there, since the barrier already keeps clang from deducing
+// anything about the functions that a caller could use instead of the call.
+#if defined(__clang__)
+#define VISTALOOM_MARKER_KEPT noinline
+#else
+#define VISTALOOM_MARKER_KEPT noipa
+#endif
+#define VISTALOOM_MARKER \
+  extern "C" __attribute__((VISTALOOM_MARKER_KEPT, used, visibility("default")))
 
 VISTALOOM_MARKER void vistaloom_count_instrument() {
 #if defined(VISTALOOM_COUNT_CALLGRIND)

@@ -33,6 +33,11 @@ VISTALOOM_BUILD_PACKAGES=(
   libbenchmark-dev libopencv-java valgrind clang-format git proguard-cli
 )
 
+# What scripts/test-clang.sh and the arm64 cross build need on top: clang and lld 19, the NDK r28
+# compiler family and linker, and lld 14, an lld older than 18, for the ELF check's planted RELRO
+# layout.
+VISTALOOM_CLANG_PACKAGES=(clang-19 lld-19 lld-14)
+
 # What scripts/demo.sh needs on top: the headless JRE draws the overview's labels with a font that
 # fontconfig finds.
 VISTALOOM_DEMO_PACKAGES=(fontconfig fonts-dejavu-core)

@@ -39,7 +39,7 @@ endforeach()
 # the package is named by its folder there; a host build finds it through the prefix.
 if(TOOLCHAIN_FILE)
   set(find_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DVISTALOOM_CROSS_ARCH=${CROSS_ARCH}
-                -DVISTALOOM_CROSS_SYSROOT=${CROSS_SYSROOT}
+                -DVISTALOOM_CROSS_SYSROOT=${CROSS_SYSROOT} -DVISTALOOM_CROSS_COMPILER=${CROSS_COMPILER}
                 -Dvistaloom_DIR=${prefix}/lib/cmake/vistaloom)
 else()
   set(find_args -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX})

@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.18)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/elf_reader.cmake)
 
 # Checks the dynamic symbol table of libvistaloom.so: exactly its eight JNI entry points are defined
 # (the six that run a Processor and read the feature types, and the two that hand the overlays'
@@ -44,7 +45,7 @@ foreach(import _ZN10image_pool7getGreyEi _ZN10image_pool8getImageEi)
   endif()
 endforeach()
 
-execute_process(COMMAND ${READELF} -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT dynamic MATCHES "NEEDED[^\n]*\\[libimage_pool\\.so\\]")
+elf_dynamic_names(needed soname ${LIBRARY})
+if(NOT "libimage_pool.so" IN_LIST needed)
   message(FATAL_ERROR "libvistaloom.so does not depend on libimage_pool.so")
 endif()
