@@ -43,22 +43,27 @@ cv::Rect sourceOf(cv::Rect turned, cv::Size size, Rotation rotation) {
   return turned;
 }
 
-// The turned RGBA image in tiles small enough for the stage: bands of whole rows, or pieces of
-// rows where a row is larger; each tile row's pixels go to the sink, the padding after them not.
+// The turned RGBA image in tiles that fit the stage; each tile row's pixels go to the sink, the
+// padding after them not. A quarter turn reads columns of the frame, so its tiles are a few rows of
+// the turned image high, enough for the writer's blocks, and as wide as the stage allows; other
+// turns read rows, and take bands of whole rows, or pieces of rows where a row is larger.
 void writeRgbaTiles(const cv::Mat& bgr, Rotation rotation, std::size_t row_stride,
                     const ByteSink& sink) {
   constexpr std::size_t kStageBytes = 16384;
   constexpr std::size_t kPixelBytes = 4;
+  constexpr int kQuarterTurnRows = 16;
   std::array<std::uint8_t, kStageBytes> stage;
   const cv::Size turned = rotatedSize(bgr.size(), rotation);
-  const int piece =
-      static_cast<int>(std::min<std::size_t>(turned.width, kStageBytes / kPixelBytes));
-  const int band = static_cast<int>(kStageBytes / (kPixelBytes * piece));
-  for (int first_col = 0; first_col < turned.width; first_col += piece) {
-    const int cols = std::min(piece, turned.width - first_col);
-    const std::size_t tile_row = kPixelBytes * static_cast<std::size_t>(cols);
-    for (int first_row = 0; first_row < turned.height; first_row += band) {
-      const int rows = std::min(band, turned.height - first_row);
+  const bool quarter = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;
+  const int stage_pixels = static_cast<int>(kStageBytes / kPixelBytes);
+  const int piece = quarter ? std::min(turned.width, stage_pixels / kQuarterTurnRows)
+                            : std::min(turned.width, stage_pixels);
+  const int band = stage_pixels / piece;
+  for (int first_row = 0; first_row < turned.height; first_row += band) {
+    const int rows = std::min(band, turned.height - first_row);
+    for (int first_col = 0; first_col < turned.width; first_col += piece) {
+      const int cols = std::min(piece, turned.width - first_col);
+      const std::size_t tile_row = kPixelBytes * static_cast<std::size_t>(cols);
       const cv::Rect tile(first_col, first_row, cols, rows);
       writeRgba(bgr(sourceOf(tile, bgr.size(), rotation)), rotation, stage.data(), tile_row);
       for (int r = 0; r < rows; ++r) {
