@@ -98,7 +98,21 @@ void image_pool::store(int i, frame f) {
 
 cv::Mat image_pool::getGrey(int i) { return find(i, &frame::grey); }
 
-cv::Mat image_pool::getImage(int i) { return find(i, &frame::colour); }
+cv::Mat image_pool::getImage(int i) {
+  const std::shared_ptr<entry> found = entryAt(i);
+  if (found == nullptr) return cv::Mat();
+  std::lock_guard<std::mutex> lock(found->mutex);
+  frame& f = found->pixels;
+  if (!f.colour_current) {
+    // Into the earlier frame's colour buffer when there is one of the size, which no view outside
+    // the pool can hold: the intake reused the frame only with none held, and getImage hands one
+    // out only after this.
+    vistaloom::probe(vistaloom::ProbePoint::colourConverting, i);
+    cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
+    f.colour_current = true;
+  }
+  return f.colour;
+}
 
 cv::Mat image_pool::getYUV(int i) { return find(i, &frame::yuv); }
 
@@ -110,11 +124,12 @@ int image_pool::getCount() {
 image_pool::frame image_pool::newFrame(kind source, int width, int height) {
   frame f;
   f.source = source;
-  f.colour.create(height, width, CV_8UC3);
   if (source == kind::yuv) {
+    // The colour image comes at the first getImage.
     f.yuv.create(height / 2 * 3, width, CV_8UC1);
     f.grey = f.yuv.rowRange(0, height);
   } else {
+    f.colour.create(height, width, CV_8UC3);
     f.grey.create(height, width, CV_8UC1);
   }
   return f;
@@ -122,8 +137,11 @@ image_pool::frame image_pool::newFrame(kind source, int width, int height) {
 
 bool image_pool::reusable(const frame& f, kind source, int width, int height) {
   if (f.source != source || f.grey.cols != width || f.grey.rows != height) return false;
-  // A YUV frame's grey image is a second header over its NV21 buffer.
-  if (source == kind::yuv) return onlyHeldBy(f.yuv, 2) && onlyHeldBy(f.colour, 1);
+  // A YUV frame's grey image is a second header over its NV21 buffer, and its colour image may not
+  // have been built yet.
+  if (source == kind::yuv) {
+    return onlyHeldBy(f.yuv, 2) && (f.colour.empty() || onlyHeldBy(f.colour, 1));
+  }
   return onlyHeldBy(f.grey, 1) && onlyHeldBy(f.colour, 1);
 }
 
@@ -167,7 +185,7 @@ void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& pla
   intake(i, kind::yuv, width, height, [&](frame& f) {
     vistaloom::packNV21(planes, width, height, f.yuv);
     vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);
-    cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
+    f.colour_current = false;
   });
 }
 

@@ -21,7 +21,9 @@ class IMAGE_POOL_API image_pool {
   image_pool& operator=(const image_pool&) = delete;
 
   // Headers over the pool's own buffers of frame i, so that writing through them changes the frame.
-  // Empty for an index with no frame; looking up a missing index never inserts one.
+  // Empty for an index with no frame; looking up a missing index never inserts one. A frame that
+  // arrived as YUV builds its colour image from its samples when getImage first asks for it, once
+  // per intake, under the frame's own lock; a frame only ever used through getGrey never converts.
   cv::Mat getGrey(int i);
   cv::Mat getImage(int i);
   // The NV21 buffer the frame arrived in (height * 3 / 2 rows), or empty for frames added as BGR.
@@ -43,7 +45,8 @@ class IMAGE_POOL_API image_pool {
   void addImage(int i, cv::Mat mat);
   // Stores an NV21 frame: a CV_8UC1 matrix of height * 3 / 2 rows with the Y plane on top, as a
   // camera preview delivers it. The grey image is a header over the stored Y plane and the colour
-  // image is converted to BGR once, here.
+  // image is converted to BGR once, at the first getImage. A caller that writes into the grey image
+  // before that changes the samples the colour image is converted from.
   void addYUVMat(int i, cv::Mat mat);
   // Stores a YUV 4:2:0 frame of three planes in any layout (packed by nv21_packing.h), normalised
   // to NV21 as addYUVMat stores it: getYUV, getGrey and getImage then give what they give for NV21.
@@ -70,6 +73,9 @@ class IMAGE_POOL_API image_pool {
     cv::Mat grey;
     cv::Mat colour;
     kind source = kind::external;
+    // False from a YUV intake until getImage has converted it: colour, if allocated, then holds
+    // an earlier frame's pixels, which nobody outside the pool views.
+    bool colour_current = true;
   };
 
   // A frame and the lock under which its pixels are written in place and its views are copied

@@ -11,6 +11,8 @@ namespace vistaloom {
 enum class ProbePoint {
   // An intake of frame `index` has written part of its pixels, in place or into a new frame.
   intakeWriting = 1,
+  // Frame `index`'s colour image is about to be converted from its YUV samples.
+  colourConverting = 2,
 };
 
 inline void probe(ProbePoint point, int index) {

@@ -40,7 +40,8 @@ public final class ImagePool implements AutoCloseable {
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
    * under {@code index}, replacing any frame there. The grey image is the Y plane; the colour image
-   * is converted once, now.
+   * is converted once, the first time anything asks for it (a colour or RGBA read, or a {@link
+   * Processor}); a frame only ever read as grey never converts.
    *
    * @throws NullPointerException if {@code nv21} is null
    * @throws IllegalArgumentException unless width and height are positive and even, the colour
