@@ -1,6 +1,6 @@
 // Copies between Java arrays and cv::Mat, for results handed back to Java as new arrays and for
 // pixels Java passes in a byte[]. The Get/Set*ArrayRegion calls copy under the VM's own checks and
-// pin nothing (see java_bytes.h for the pinned, copy-free road the frame intake takes).
+// pin nothing (java_bytes.h moves ranges of arrays the same way).
 #pragma once
 
 #include <climits>

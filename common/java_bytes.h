@@ -1,19 +1,17 @@
 // Bytes that Java hands to native code, or that native code writes back: the memory of a direct
 // ByteBuffer, or a region of a byte[] (what a heap ByteBuffer wraps). The Java side passes exactly
-// one of the two together with the region's start and length (see the ByteRange class on the Java
-// side), so that a direct and a heap buffer reach the same C++ code as one pointer and one size.
+// one of the two together with the region's start and length (see the ByteRanges class on the Java
+// side), so that a direct and a heap buffer reach the same C++ code as one range.
 //
-// A byte[] is pinned with GetPrimitiveArrayCritical, which on HotSpot and ART hands out the array's
-// own memory without a copy. Between pinning and unpinning no other JNI function may be called and
-// the thread must not wait for anything the VM might need. So the constructor does every check that
-// needs the VM (array lengths, buffer capacities) and pins nothing; pin() comes once every range of
-// the call has been constructed, and the destructor unpins, also while an exception unwinds, before
-// guardJni turns that exception into a Java one.
+// A direct buffer is read and written in place. A byte[] is never pinned: the VM's collector waits
+// for as long as an array is held in a critical region, and with CheckJNI (on in every debuggable
+// Android build) the VM hands out a copy of the whole array there and writes all of it back at the
+// end, undoing what other threads wrote meanwhile to other parts of the array. Its bytes are moved
+// with Get/SetByteArrayRegion instead, exactly the bytes asked for, wherever the caller wants them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -25,13 +23,11 @@ namespace vistaloom {
 
 class JavaBytes {
  public:
-  enum class Access { read, write };
-
   // `what` names the argument in error messages. Throws NullArgumentError when both sources are
   // null and std::invalid_argument when the region does not lie inside the buffer or array.
-  JavaBytes(JNIEnv* jenv, jobject direct, jbyteArray array, jint offset, jint length, Access access,
+  JavaBytes(JNIEnv* jenv, jobject direct, jbyteArray array, jint offset, jint length,
             const char* what)
-      : jenv_(jenv), array_(array), access_(access), size_(0) {
+      : jenv_(jenv), array_(direct != nullptr ? nullptr : array) {
     if (direct == nullptr && array == nullptr) {
       throw NullArgumentError(std::string(what) + " is null");
     }
@@ -42,44 +38,49 @@ class JavaBytes {
     }
     const std::int64_t end = std::int64_t{offset} + length;
     if (direct != nullptr) {
-      array_ = nullptr;
       void* address = jenv->GetDirectBufferAddress(direct);
       const jlong capacity = jenv->GetDirectBufferCapacity(direct);
-      if (address == nullptr || capacity < 0) {
+      // An empty buffer (a mapping of an empty file, say) may have no address: it is a range of
+      // no bytes like any other, for the size checks to refuse.
+      if (capacity < 0 || (address == nullptr && capacity > 0)) {
         throw std::invalid_argument(std::string(what) + " is not a direct buffer");
       }
       checkInside(end, capacity, what);
-      data_ = static_cast<std::uint8_t*>(address) + offset;
+      memory_ = address != nullptr ? static_cast<std::uint8_t*>(address) + offset : &no_bytes_;
     } else {
       checkInside(end, jenv->GetArrayLength(array), what);
     }
-    offset_ = static_cast<std::size_t>(offset);
+    start_ = static_cast<std::size_t>(offset);
     size_ = static_cast<std::size_t>(length);
-  }
-
-  // Makes data() valid. For a byte[], nothing after this may call into the VM until the destructor;
-  // pinning several ranges in a row is allowed.
-  void pin() {
-    if (array_ == nullptr || base_ != nullptr) return;
-    auto* elements = static_cast<std::uint8_t*>(jenv_->GetPrimitiveArrayCritical(array_, nullptr));
-    if (elements == nullptr) throw std::bad_alloc();
-    base_ = elements;
-    data_ = elements + offset_;
-  }
-
-  ~JavaBytes() {
-    // A read leaves the array as it was; JNI_ABORT skips writing back a copy the VM may have made.
-    if (array_ != nullptr && base_ != nullptr) {
-      jenv_->ReleasePrimitiveArrayCritical(array_, base_, access_ == Access::read ? JNI_ABORT : 0);
-    }
   }
 
   JavaBytes(const JavaBytes&) = delete;
   JavaBytes& operator=(const JavaBytes&) = delete;
 
-  // Valid after pin(); a direct buffer's memory is valid from the start.
-  std::uint8_t* data() const noexcept { return data_; }
+  // The direct buffer's memory from the region's first byte on, or null for a byte[].
+  std::uint8_t* memory() const noexcept { return memory_; }
+  // Where the region starts in its buffer or array, and its length.
+  std::size_t start() const noexcept { return start_; }
   std::size_t size() const noexcept { return size_; }
+
+  // Whether both are regions of one byte[], and so share its bytes.
+  bool sameArrayAs(const JavaBytes& other) const {
+    return array_ != nullptr && other.array_ != nullptr &&
+           jenv_->IsSameObject(array_, other.array_) == JNI_TRUE;
+  }
+
+  // For a byte[]: copies `length` bytes from or to the array, `at` counted from the array's first
+  // byte. The caller keeps to the array; a failure leaves its Java exception pending.
+  void read(std::size_t at, std::size_t length, std::uint8_t* dst) const {
+    jenv_->GetByteArrayRegion(array_, static_cast<jsize>(at), static_cast<jsize>(length),
+                              reinterpret_cast<jbyte*>(dst));
+    if (jenv_->ExceptionCheck()) throw JavaExceptionPending();
+  }
+  void write(std::size_t at, const std::uint8_t* src, std::size_t length) const {
+    jenv_->SetByteArrayRegion(array_, static_cast<jsize>(at), static_cast<jsize>(length),
+                              reinterpret_cast<const jbyte*>(src));
+    if (jenv_->ExceptionCheck()) throw JavaExceptionPending();
+  }
 
  private:
   static void checkInside(std::int64_t end, std::int64_t available, const char* what) {
@@ -90,13 +91,14 @@ class JavaBytes {
     }
   }
 
+  // Where an empty direct buffer without an address points: never read, never written.
+  static inline std::uint8_t no_bytes_ = 0;
+
   JNIEnv* jenv_;
   jbyteArray array_;
-  Access access_;
-  std::uint8_t* data_ = nullptr;
-  void* base_ = nullptr;
-  std::size_t offset_ = 0;
-  std::size_t size_;
+  std::uint8_t* memory_ = nullptr;
+  std::size_t start_ = 0;
+  std::size_t size_ = 0;
 };
 
 }  // namespace vistaloom

@@ -1,5 +1,7 @@
 #include "frame_readback.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,56 @@ void checkRoom(std::int64_t needed, std::int64_t available, Describe&& describe)
   if (needed > available) {
     throw std::invalid_argument("destination has room for " + std::to_string(available) +
                                 " bytes, " + describe() + " needs " + std::to_string(needed));
+  }
+}
+
+// The part of a w x h image that lands in `turned` (a rectangle of the image turned by `rotation`).
+cv::Rect sourceOf(cv::Rect turned, cv::Size size, Rotation rotation) {
+  switch (rotation) {
+    case Rotation::none:
+      return turned;
+    case Rotation::quarter:
+      // Turned row y is column y; turned column x is row h - 1 - x.
+      return cv::Rect(turned.y, size.height - turned.x - turned.width, turned.height, turned.width);
+    case Rotation::half:
+      return cv::Rect(size.width - turned.x - turned.width, size.height - turned.y - turned.height,
+                      turned.width, turned.height);
+    case Rotation::threeQuarters:
+      // Turned row y is column w - 1 - y; turned column x is row x.
+      return cv::Rect(size.width - turned.y - turned.height, turned.x, turned.height, turned.width);
+  }
+  return turned;
+}
+
+// The turned RGBA image in tiles that fit the stage; each tile row's pixels go to the sink, the
+// padding after them not. A quarter turn reads columns of the frame, so its tiles are a few rows of
+// the turned image high, enough for the writer's blocks, and as wide as the stage allows; other
+// turns read rows, and take bands of whole rows, or pieces of rows where a row is larger.
+void writeRgbaTiles(const cv::Mat& bgr, Rotation rotation, std::size_t row_stride,
+                    const ByteSink& sink) {
+  constexpr std::size_t kStageBytes = 16384;
+  constexpr std::size_t kPixelBytes = 4;
+  constexpr int kQuarterTurnRows = 16;
+  std::array<std::uint8_t, kStageBytes> stage;
+  const cv::Size turned = rotatedSize(bgr.size(), rotation);
+  const bool quarter = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;
+  const int stage_pixels = static_cast<int>(kStageBytes / kPixelBytes);
+  const int piece = quarter ? std::min(turned.width, stage_pixels / kQuarterTurnRows)
+                            : std::min(turned.width, stage_pixels);
+  const int band = stage_pixels / piece;
+  for (int first_row = 0; first_row < turned.height; first_row += band) {
+    const int rows = std::min(band, turned.height - first_row);
+    for (int first_col = 0; first_col < turned.width; first_col += piece) {
+      const int cols = std::min(piece, turned.width - first_col);
+      const std::size_t tile_row = kPixelBytes * static_cast<std::size_t>(cols);
+      const cv::Rect tile(first_col, first_row, cols, rows);
+      writeRgba(bgr(sourceOf(tile, bgr.size(), rotation)), rotation, stage.data(), tile_row);
+      for (int r = 0; r < rows; ++r) {
+        sink.put(static_cast<std::size_t>(first_row + r) * row_stride +
+                     kPixelBytes * static_cast<std::size_t>(first_col),
+                 stage.data() + static_cast<std::size_t>(r) * tile_row, tile_row);
+      }
+    }
   }
 }
 
@@ -45,6 +97,21 @@ void PreparedRead::writeTo(std::uint8_t* dst) const {
   }
   for (int y = 0; y < view_.rows; ++y) {
     std::memcpy(dst + y * row_bytes, view_.ptr(y), row_bytes);
+  }
+}
+
+void PreparedRead::writeTo(const ByteSink& dst) const {
+  if (rgba_) {
+    writeRgbaTiles(view_, rotation_, row_stride_, dst);
+    return;
+  }
+  if (view_.isContinuous()) {
+    dst.put(0, view_.data, bytes_);
+    return;
+  }
+  const std::size_t row_bytes = view_.cols * view_.elemSize();
+  for (int y = 0; y < view_.rows; ++y) {
+    dst.put(static_cast<std::size_t>(y) * row_bytes, view_.ptr(y), row_bytes);
   }
 }
 

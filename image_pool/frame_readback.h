@@ -1,8 +1,8 @@
 // Reading a frame of the pool into memory the caller owns, in two steps so that the caller can
 // check and prepare its destination in between: prepare* looks the frame up, checks every argument
-// and says how many bytes it will write; writeTo then copies. A prepared read holds a reference on
-// the frame's pixels, so a frame removed from the pool meanwhile stays alive until it is done.
-// Neither step allocates: the reference is a cv::Mat header.
+// and says how many bytes it will write; writeTo then copies, into memory or into a ByteSink. A
+// prepared read holds a reference on the frame's pixels, so a frame removed from the pool meanwhile
+// stays alive until it is done. Neither step allocates: the reference is a cv::Mat header.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +18,25 @@ namespace vistaloom {
 
 enum class FrameImage { grey, colour };
 
+// A destination that cannot be written in place, such as a Java array: the read hands it exactly
+// the bytes it writes, straight from the frame where they lie there as they are, otherwise through
+// a small buffer on the stack. Padding it skips is never touched.
+class ByteSink {
+ public:
+  // Copies `length` bytes from src to the destination, from its byte `offset` on.
+  virtual void put(std::size_t offset, const std::uint8_t* src, std::size_t length) const = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
 class PreparedRead {
  public:
   // The bytes writeTo fills, from the destination's first byte on.
   std::size_t bytes() const noexcept { return bytes_; }
   // `dst` must hold bytes() bytes; for RGBA, the padding after each row's pixels is left as it is.
   void writeTo(std::uint8_t* dst) const;
+  void writeTo(const ByteSink& dst) const;
 
  private:
   friend std::optional<PreparedRead> preparePackedRead(image_pool&, int, FrameImage, std::int64_t);

@@ -1,7 +1,7 @@
 #include "image_pool.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -10,6 +10,8 @@
 
 #include "frame_checks.h"
 #include "nv21_packing.h"
+#include "plane_reading.h"
+#include "pool_probe.h"
 
 using vistaloom::Plane;
 using vistaloom::Yuv420Planes;
@@ -27,9 +29,43 @@ Plane planeOf(const cv::Mat& mat, int row, int pixel_stride) {
 // Whether the pool's own `holders` headers are the only references to m's buffer. The count is
 // read atomically with acquire ordering, pairing with the atomic decrement by which another thread
 // released its view, so that what it wrote through the view happens before what we write now. No
-// view can be taken meanwhile: the caller holds the exclusive lock that every lookup needs.
+// view can be taken meanwhile: the caller holds the frame's entry lock, under which every lookup
+// copies its view.
 bool onlyHeldBy(const cv::Mat& m, int holders) {
   return m.u != nullptr && __atomic_load_n(&m.u->refcount, __ATOMIC_ACQUIRE) == holders;
+}
+
+// The checked RGBA plane into `bgr`, whose size it has. In memory in one conversion; from a source
+// in bands of whole rows, or pieces of one row where a row is larger than the stage.
+void rgbaToBgr(const Plane& rgba, cv::Mat& bgr) {
+  if (rgba.data != nullptr) {
+    // OpenCV only reads the header's rows, width * 4 bytes each, never the padding after them.
+    const cv::Mat source(bgr.rows, bgr.cols, CV_8UC4, const_cast<std::uint8_t*>(rgba.data),
+                         static_cast<std::size_t>(rgba.row_stride));
+    cv::cvtColor(source, bgr, cv::COLOR_RGBA2BGR);
+    return;
+  }
+  vistaloom::Stage stage;
+  constexpr std::size_t kPixelBytes = 4;
+  const int piece = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(bgr.cols),
+                                                           vistaloom::kStageBytes / kPixelBytes));
+  const int band = static_cast<int>(vistaloom::kStageBytes / (kPixelBytes * piece));
+  const std::size_t piece_bytes = kPixelBytes * static_cast<std::size_t>(piece);
+  for (int first_col = 0; first_col < bgr.cols; first_col += piece) {
+    const int cols = std::min(piece, bgr.cols - first_col);
+    for (int first_row = 0; first_row < bgr.rows; first_row += band) {
+      const int rows = std::min(band, bgr.rows - first_row);
+      for (int r = 0; r < rows; ++r) {
+        const std::size_t from = static_cast<std::size_t>(first_row + r) * rgba.row_stride +
+                                 kPixelBytes * static_cast<std::size_t>(first_col);
+        vistaloom::copyBytes(rgba, from, kPixelBytes * static_cast<std::size_t>(cols),
+                             stage.data() + static_cast<std::size_t>(r) * piece_bytes);
+      }
+      cv::Mat dst = bgr(cv::Rect(first_col, first_row, cols, rows));
+      cv::cvtColor(cv::Mat(rows, cols, CV_8UC4, stage.data(), piece_bytes), dst,
+                   cv::COLOR_RGBA2BGR);
+    }
+  }
 }
 
 }  // namespace
@@ -37,21 +73,46 @@ bool onlyHeldBy(const cv::Mat& m, int holders) {
 image_pool::image_pool() = default;
 image_pool::~image_pool() = default;
 
-cv::Mat image_pool::find(int i, cv::Mat frame::*view) {
+std::shared_ptr<image_pool::entry> image_pool::entryAt(int i) {
   std::shared_lock<std::shared_mutex> lock(mutex_);
   const auto it = imagesmap.find(i);
-  if (it == imagesmap.end()) return cv::Mat();
-  return it->second.*view;
+  return it == imagesmap.end() ? nullptr : it->second;
+}
+
+cv::Mat image_pool::find(int i, cv::Mat frame::*view) {
+  const std::shared_ptr<entry> found = entryAt(i);
+  if (found == nullptr) return cv::Mat();
+  std::lock_guard<std::mutex> lock(found->mutex);
+  return found->pixels.*view;
 }
 
 void image_pool::store(int i, frame f) {
-  std::unique_lock<std::shared_mutex> lock(mutex_);
-  imagesmap[i] = std::move(f);
+  auto fresh = std::make_shared<entry>();
+  fresh->pixels = std::move(f);
+  {
+    std::unique_lock<std::shared_mutex> lock(mutex_);
+    imagesmap[i].swap(fresh);
+  }
+  // The old frame, if no call still works on it, is freed here, after the map's lock.
 }
 
 cv::Mat image_pool::getGrey(int i) { return find(i, &frame::grey); }
 
-cv::Mat image_pool::getImage(int i) { return find(i, &frame::colour); }
+cv::Mat image_pool::getImage(int i) {
+  const std::shared_ptr<entry> found = entryAt(i);
+  if (found == nullptr) return cv::Mat();
+  std::lock_guard<std::mutex> lock(found->mutex);
+  frame& f = found->pixels;
+  if (!f.colour_current) {
+    // Into the earlier frame's colour buffer when there is one of the size, which no view outside
+    // the pool can hold: the intake reused the frame only with none held, and getImage hands one
+    // out only after this.
+    vistaloom::probe(vistaloom::ProbePoint::colourConverting, i);
+    cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
+    f.colour_current = true;
+  }
+  return f.colour;
+}
 
 cv::Mat image_pool::getYUV(int i) { return find(i, &frame::yuv); }
 
@@ -63,11 +124,12 @@ int image_pool::getCount() {
 image_pool::frame image_pool::newFrame(kind source, int width, int height) {
   frame f;
   f.source = source;
-  f.colour.create(height, width, CV_8UC3);
   if (source == kind::yuv) {
+    // The colour image comes at the first getImage.
     f.yuv.create(height / 2 * 3, width, CV_8UC1);
     f.grey = f.yuv.rowRange(0, height);
   } else {
+    f.colour.create(height, width, CV_8UC3);
     f.grey.create(height, width, CV_8UC1);
   }
   return f;
@@ -75,20 +137,22 @@ image_pool::frame image_pool::newFrame(kind source, int width, int height) {
 
 bool image_pool::reusable(const frame& f, kind source, int width, int height) {
   if (f.source != source || f.grey.cols != width || f.grey.rows != height) return false;
-  // A YUV frame's grey image is a second header over its NV21 buffer.
-  if (source == kind::yuv) return onlyHeldBy(f.yuv, 2) && onlyHeldBy(f.colour, 1);
+  // A YUV frame's grey image is a second header over its NV21 buffer, and its colour image may not
+  // have been built yet.
+  if (source == kind::yuv) {
+    return onlyHeldBy(f.yuv, 2) && (f.colour.empty() || onlyHeldBy(f.colour, 1));
+  }
   return onlyHeldBy(f.grey, 1) && onlyHeldBy(f.colour, 1);
 }
 
 template <class Fill>
 void image_pool::intake(int i, kind source, int width, int height, Fill&& fill) {
-  {
-    // In place only under the exclusive lock, so that no lookup can take a view of the frame
-    // between the check and the last byte written: readers see the old frame or the new one whole.
-    std::unique_lock<std::shared_mutex> lock(mutex_);
-    const auto it = imagesmap.find(i);
-    if (it != imagesmap.end() && reusable(it->second, source, width, height)) {
-      fill(it->second);
+  if (const std::shared_ptr<entry> current = entryAt(i)) {
+    // In place only under the entry's lock, so that no lookup can take a view of the frame between
+    // the check and the last byte written: readers see the old frame or the new one whole.
+    std::lock_guard<std::mutex> lock(current->mutex);
+    if (reusable(current->pixels, source, width, height)) {
+      fill(current->pixels);
       return;
     }
   }
@@ -120,7 +184,8 @@ void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& pla
   vistaloom::checkYuv420(planes, width, height);
   intake(i, kind::yuv, width, height, [&](frame& f) {
     vistaloom::packNV21(planes, width, height, f.yuv);
-    cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
+    vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);
+    f.colour_current = false;
   });
 }
 
@@ -130,9 +195,15 @@ void image_pool::addBgr(int i, int width, int height, const Plane& bgr) {
   vistaloom::checkPlane(bgr, height, width, 3);
   intake(i, kind::colour, width, height, [&](frame& f) {
     const auto row = static_cast<std::size_t>(width) * 3;
-    for (int r = 0; r < height; ++r) {
-      std::memcpy(f.colour.ptr(r), bgr.data + static_cast<std::size_t>(r) * bgr.row_stride, row);
+    if (static_cast<std::size_t>(bgr.row_stride) == row) {
+      vistaloom::copyBytes(bgr, 0, row * static_cast<std::size_t>(height), f.colour.data);
+    } else {
+      for (int r = 0; r < height; ++r) {
+        vistaloom::copyBytes(bgr, static_cast<std::size_t>(r) * bgr.row_stride, row,
+                             f.colour.ptr(r));
+      }
     }
+    vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);
     cv::cvtColor(f.colour, f.grey, cv::COLOR_BGR2GRAY);
   });
 }
@@ -142,10 +213,8 @@ void image_pool::addRgba(int i, int width, int height, const Plane& rgba) {
   vistaloom::checkFrameSize("RGBA", width, height, false);
   vistaloom::checkPlane(rgba, height, width, 4);
   intake(i, kind::colour, width, height, [&](frame& f) {
-    // OpenCV only reads the header's rows, width * 4 bytes each, never the padding after them.
-    const cv::Mat source(height, width, CV_8UC4, const_cast<std::uint8_t*>(rgba.data),
-                         static_cast<std::size_t>(rgba.row_stride));
-    cv::cvtColor(source, f.colour, cv::COLOR_RGBA2BGR);
+    rgbaToBgr(rgba, f.colour);
+    vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);
     cv::cvtColor(f.colour, f.grey, cv::COLOR_BGR2GRAY);
   });
 }
@@ -164,6 +233,12 @@ void image_pool::setFrame(int i, cv::Mat grey, cv::Mat colour) {
 }
 
 void image_pool::removeFrame(int i) {
+  std::shared_ptr<entry> removed;
   std::unique_lock<std::shared_mutex> lock(mutex_);
-  imagesmap.erase(i);
+  const auto it = imagesmap.find(i);
+  if (it == imagesmap.end()) return;
+  removed.swap(it->second);
+  imagesmap.erase(it);
+  lock.unlock();
+  // The frame, if no call still works on it, is freed here, after the map's lock.
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <shared_mutex>
 
 #include <opencv2/core.hpp>
@@ -19,7 +21,9 @@ class IMAGE_POOL_API image_pool {
   image_pool& operator=(const image_pool&) = delete;
 
   // Headers over the pool's own buffers of frame i, so that writing through them changes the frame.
-  // Empty for an index with no frame; looking up a missing index never inserts one.
+  // Empty for an index with no frame; looking up a missing index never inserts one. A frame that
+  // arrived as YUV builds its colour image from its samples when getImage first asks for it, once
+  // per intake, under the frame's own lock; a frame only ever used through getGrey never converts.
   cv::Mat getGrey(int i);
   cv::Mat getImage(int i);
   // The NV21 buffer the frame arrived in (height * 3 / 2 rows), or empty for frames added as BGR.
@@ -31,12 +35,18 @@ class IMAGE_POOL_API image_pool {
   // built, of the same size and kind (YUV, or colour), and no view of it is held outside the pool,
   // its buffers are written in place instead of allocated anew; otherwise a fresh frame is built
   // and the old one lives on in the views still held. Bad input throws before anything is written.
+  // Planes may be in memory or in a ByteSource (image_pool_planes.h).
+  //
+  // Threads: any call may run beside any other. Calls on different frames never wait for each
+  // other; on the same frame, a lookup waits for an in-place write in progress, so that no view of
+  // a half-written frame is ever handed out, and two writes of one frame take turns.
 
   // Stores a BGR colour frame (CV_8UC3); the grey image is derived from it once.
   void addImage(int i, cv::Mat mat);
   // Stores an NV21 frame: a CV_8UC1 matrix of height * 3 / 2 rows with the Y plane on top, as a
   // camera preview delivers it. The grey image is a header over the stored Y plane and the colour
-  // image is converted to BGR once, here.
+  // image is converted to BGR once, at the first getImage. A caller that writes into the grey image
+  // before that changes the samples the colour image is converted from.
   void addYUVMat(int i, cv::Mat mat);
   // Stores a YUV 4:2:0 frame of three planes in any layout (packed by nv21_packing.h), normalised
   // to NV21 as addYUVMat stores it: getYUV, getGrey and getImage then give what they give for NV21.
@@ -63,23 +73,36 @@ class IMAGE_POOL_API image_pool {
     cv::Mat grey;
     cv::Mat colour;
     kind source = kind::external;
+    // False from a YUV intake until getImage has converted it: colour, if allocated, then holds
+    // an earlier frame's pixels, which nobody outside the pool views.
+    bool colour_current = true;
+  };
+
+  // A frame and the lock under which its pixels are written in place and its views are copied
+  // out. The map and each call working on the frame share the entry, so that a frame replaced or
+  // removed meanwhile stays whole until that call is done.
+  struct entry {
+    std::mutex mutex;
+    frame pixels;
   };
 
   static frame newFrame(kind source, int width, int height);
   static bool reusable(const frame& f, kind source, int width, int height);
-  // Writes the frame under i with fill(frame&): in place, under the exclusive lock, if reusable;
-  // otherwise into a new frame, which is then stored.
+  // Writes the frame under i with fill(frame&): in place, under the entry's lock, if reusable;
+  // otherwise into a new frame, built under no lock, which then takes the old one's place.
   template <class Fill>
   void intake(int i, kind source, int width, int height, Fill&& fill);
 
-  // One view of frame i (empty if there is none). Only that view is copied out under the lock: each
-  // copy of a cv::Mat costs an atomic reference-count increment and later a decrement.
+  // The entry under i, or null; the map's lock is held only while it is looked up.
+  std::shared_ptr<entry> entryAt(int i);
+  // One view of frame i (empty if there is none). Only that view is copied out: each copy of a
+  // cv::Mat costs an atomic reference-count increment and later a decrement.
   cv::Mat find(int i, cv::Mat frame::*view);
   void store(int i, frame f);
 
-  // Readers take the lock shared and writers exclusively, so adding frame j while frame i is
-  // processed is safe; the views handed out are reference-counted, so a frame removed meanwhile
-  // stays alive until its last view is released.
+  // Guards the map alone, for as long as it takes to find, insert or remove an entry; the views
+  // handed out are reference-counted, so a frame removed meanwhile stays alive until its last view
+  // is released.
   std::shared_mutex mutex_;
-  std::map<int, frame> imagesmap;
+  std::map<int, std::shared_ptr<entry>> imagesmap;
 };

@@ -1,8 +1,9 @@
 // JNI binding of the frame pool's intake for com.kestrin.vistaloom.jni.image_poolJNI: frames from
 // byte arrays, and from ByteBuffers (direct, or heap as an array region; see ByteRanges.java) as
 // NV21, as the three planes of YUV_420_888, and as RGBA. Each entry checks the frame size first,
-// then the Java ranges (which needs the VM); then the ranges are pinned and the pool checks the
-// planes and copies from them, with no JNI call until they are released.
+// then the Java ranges; then the pool checks the planes and copies from them: a direct buffer in
+// place, a byte[] through Get<Type>ArrayRegion (java_ranges.h), which pins nothing, so that the
+// collector never waits for an intake, however long it waits for its frame.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "image_pool.h"
 #include "image_pool_planes.h"
 #include "java_bytes.h"
+#include "java_ranges.h"
 #include "jni_errors.h"
 #include "nv21_packing.h"
 #include "pool_handle.h"
@@ -20,25 +22,24 @@
 using vistaloom::checkFrameSize;
 using vistaloom::checkSourceSize;
 using vistaloom::guardJni;
+using vistaloom::JavaArray;
 using vistaloom::JavaBytes;
 using vistaloom::NullArgumentError;
 using vistaloom::Plane;
+using vistaloom::planeOver;
 using vistaloom::poolFrom;
 using vistaloom::Yuv420Planes;
 
 namespace {
 
-constexpr JavaBytes::Access kRead = JavaBytes::Access::read;
-
 std::uint64_t nv21Bytes(int width, int height) {
   return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) / 2 * 3;
 }
 
-// The pinned range as a plane with the caller's strides and names.
-Plane planeOver(const JavaBytes& bytes, int row_stride, int pixel_stride, const char* name,
-                const char* row_stride_name, const char* pixel_stride_name) {
-  return Plane{bytes.data(), bytes.size(),    row_stride,       pixel_stride,
-               name,         row_stride_name, pixel_stride_name};
+// A contiguous NV21 range as its three planes.
+Yuv420Planes nv21PlanesOver(const JavaBytes& bytes, const JavaArray& array, int width, int height) {
+  return vistaloom::nv21Planes(
+      planeOver(bytes, array, width, 1, "nv21", "row stride", "pixel stride"), width, height);
 }
 
 jsize arrayLength(JNIEnv* jenv, jbyteArray data, const char* format) {
@@ -61,8 +62,8 @@ struct ArrayFormat {
 constexpr ArrayFormat kNv21Array{"NV21", "nv21", true, nv21Bytes};
 constexpr ArrayFormat kBgrArray{"BGR", "bgr", false, bgrBytes};
 
-// Checks the frame size, then the array's length, then pins the array and hands its bytes to
-// store(pool, bytes).
+// Checks the frame size, then the array's length, then hands the array to
+// store(pool, bytes, array).
 template <class Store>
 void addFromArray(JNIEnv* jenv, jlong pool, jbyteArray data, jint width, jint height,
                   const ArrayFormat& format, Store&& store) {
@@ -72,9 +73,8 @@ void addFromArray(JNIEnv* jenv, jlong pool, jbyteArray data, jint width, jint he
     const jsize length = arrayLength(jenv, data, format.name);
     checkSourceSize(format.name, width, height, format.bytes(width, height),
                     static_cast<std::size_t>(length), true);
-    JavaBytes bytes(jenv, nullptr, data, 0, length, kRead, format.argument);
-    bytes.pin();
-    store(target, bytes);
+    const JavaBytes bytes(jenv, nullptr, data, 0, length, format.argument);
+    store(target, bytes, JavaArray(bytes));
   });
 }
 
@@ -85,18 +85,19 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addNV21(
     JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray data, jint width, jint height) {
   addFromArray(jenv, pool, data, width, height, kNv21Array,
-               [&](image_pool& target, const JavaBytes& bytes) {
+               [&](image_pool& target, const JavaBytes& bytes, const JavaArray& array) {
                  target.addYuv420(index, width, height,
-                                  vistaloom::nv21Planes(bytes.data(), bytes.size(), width, height));
+                                  nv21PlanesOver(bytes, array, width, height));
                });
 }
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addBGR(
     JNIEnv* jenv, jclass, jlong pool, jint index, jbyteArray data, jint width, jint height) {
   addFromArray(jenv, pool, data, width, height, kBgrArray,
-               [&](image_pool& target, const JavaBytes& bytes) {
-                 target.addBgr(index, width, height,
-                               planeOver(bytes, 3 * width, 3, "bgr", "row stride", "pixel stride"));
+               [&](image_pool& target, const JavaBytes& bytes, const JavaArray& array) {
+                 target.addBgr(
+                     index, width, height,
+                     planeOver(bytes, array, 3 * width, 3, "bgr", "row stride", "pixel stride"));
                });
 }
 
@@ -106,11 +107,9 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addNV21Buff
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     checkFrameSize("NV21", width, height, true);
-    JavaBytes bytes(jenv, direct, array, start, length, kRead, "nv21");
+    const JavaBytes bytes(jenv, direct, array, start, length, "nv21");
     checkSourceSize("NV21", width, height, nv21Bytes(width, height), bytes.size(), false);
-    bytes.pin();
-    target.addYuv420(index, width, height,
-                     vistaloom::nv21Planes(bytes.data(), bytes.size(), width, height));
+    target.addYuv420(index, width, height, nv21PlanesOver(bytes, JavaArray(bytes), width, height));
   });
 }
 
@@ -122,16 +121,19 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addYuv420(
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     checkFrameSize("YUV420", width, height, true);
-    JavaBytes y(jenv, y_direct, y_array, y_start, y_length, kRead, "y");
-    JavaBytes u(jenv, u_direct, u_array, u_start, u_length, kRead, "u");
-    JavaBytes v(jenv, v_direct, v_array, v_start, v_length, kRead, "v");
-    y.pin();
-    u.pin();
-    v.pin();
+    const JavaBytes y(jenv, y_direct, y_array, y_start, y_length, "y");
+    const JavaBytes u(jenv, u_direct, u_array, u_start, u_length, "u");
+    const JavaBytes v(jenv, v_direct, v_array, v_start, v_length, "v");
+    const JavaArray y_bytes(y);
+    const JavaArray u_bytes(u);
+    const JavaArray v_bytes(v);
     Yuv420Planes planes;
-    planes.y = planeOver(y, y_row_stride, 1, "y", "yRowStride", "y pixel stride");
-    planes.u = planeOver(u, uv_row_stride, uv_pixel_stride, "u", "uvRowStride", "uvPixelStride");
-    planes.v = planeOver(v, uv_row_stride, uv_pixel_stride, "v", "uvRowStride", "uvPixelStride");
+    planes.y = planeOver(y, y_bytes, y_row_stride, 1, "y", "yRowStride", "y pixel stride");
+    // Chroma interleaved in one array is then read as such, in one pass.
+    planes.u = planeOver(u, u.sameArrayAs(v) ? v_bytes : u_bytes, uv_row_stride, uv_pixel_stride,
+                         "u", "uvRowStride", "uvPixelStride");
+    planes.v =
+        planeOver(v, v_bytes, uv_row_stride, uv_pixel_stride, "v", "uvRowStride", "uvPixelStride");
     target.addYuv420(index, width, height, planes);
   });
 }
@@ -142,10 +144,10 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addRgba(
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     checkFrameSize("RGBA", width, height, false);
-    JavaBytes bytes(jenv, direct, array, start, length, kRead, "rgba");
-    bytes.pin();
-    target.addRgba(index, width, height,
-                   planeOver(bytes, row_stride, 4, "rgba", "rowStride", "pixel stride"));
+    const JavaBytes bytes(jenv, direct, array, start, length, "rgba");
+    target.addRgba(
+        index, width, height,
+        planeOver(bytes, JavaArray(bytes), row_stride, 4, "rgba", "rowStride", "pixel stride"));
   });
 }
 

@@ -10,15 +10,32 @@
 
 namespace vistaloom {
 
+// Bytes that cannot be read in place, such as a Java array, which the VM may move at any time: the
+// pool asks for copies of ranges of them, straight into its own buffers where the layout allows,
+// otherwise in small pieces through a buffer on its stack.
+class ByteSource {
+ public:
+  // Copies `length` bytes from byte `offset` of the source on into `dst`.
+  virtual void copy(std::size_t offset, std::size_t length, std::uint8_t* dst) const = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
 struct Plane {
+  // The plane's first byte in memory, or null when `source` holds the bytes.
   const std::uint8_t* data = nullptr;
-  std::size_t size = 0;  // bytes readable from data
+  std::size_t size = 0;  // bytes readable from the first byte on
   int row_stride = 0;    // bytes from the start of one row to the start of the next
   int pixel_stride = 1;  // bytes from one sample of a row to the next
   // How the caller calls the plane and its strides, for error messages.
   const char* name = "plane";
   const char* row_stride_name = "row stride";
   const char* pixel_stride_name = "pixel stride";
+  // With data null: the plane's first byte is byte `offset` of `source`. Two planes that share a
+  // source share its bytes, as two planes of the same memory do.
+  const ByteSource* source = nullptr;
+  std::size_t offset = 0;
 };
 
 // A YUV 4:2:0 frame: Y at full size, U and V at half the width and half the height.

@@ -1,18 +1,21 @@
 // JNI binding of the reads into the caller's memory for com.kestrin.vistaloom.jni.image_poolJNI:
 // a frame's grey, colour or rotated RGBA image written into a direct buffer or a byte[] region,
 // and a frame's width and height without an array for them. Each entry converts its arguments,
-// lets frame_readback.h check them and size the copy, then pins the destination and copies.
+// lets frame_readback.h check them and size the copy, then copies: into a direct buffer in place,
+// into a byte[] through Set<Type>ArrayRegion, exactly the bytes of the image (java_ranges.h).
 #include <optional>
 
 #include <jni.h>
 
 #include "frame_readback.h"
 #include "java_bytes.h"
+#include "java_ranges.h"
 #include "jni_errors.h"
 #include "pool_handle.h"
 
 using vistaloom::FrameImage;
 using vistaloom::guardJni;
+using vistaloom::JavaArray;
 using vistaloom::JavaBytes;
 using vistaloom::NullArgumentError;
 using vistaloom::poolFrom;
@@ -24,15 +27,15 @@ void requireDestination(jobject direct, jbyteArray array) {
   if (direct == nullptr && array == nullptr) throw NullArgumentError("dst is null");
 }
 
-// JavaBytes makes its VM calls while it is constructed; from pin() until it is destroyed, only
-// the pure C++ copy runs.
 jboolean writeInto(JNIEnv* jenv, const std::optional<PreparedRead>& read, jobject direct,
                    jbyteArray array, jint start) {
   if (!read) return JNI_FALSE;
-  JavaBytes out(jenv, direct, array, start, static_cast<jint>(read->bytes()),
-                JavaBytes::Access::write, "dst");
-  out.pin();
-  read->writeTo(out.data());
+  const JavaBytes out(jenv, direct, array, start, static_cast<jint>(read->bytes()), "dst");
+  if (out.memory() != nullptr) {
+    read->writeTo(out.memory());
+  } else {
+    read->writeTo(JavaArray(out));
+  }
   return JNI_TRUE;
 }
 

@@ -17,12 +17,14 @@ namespace vistaloom {
 // samples (checkPlane); nothing outside them is ever read.
 void checkYuv420(const Yuv420Planes& planes, int width, int height);
 
-// The planes of a contiguous NV21 frame of at least width * height * 3 / 2 bytes at data.
-Yuv420Planes nv21Planes(const std::uint8_t* data, std::size_t size, int width, int height);
+// The planes of a contiguous NV21 frame of at least width * height * 3 / 2 bytes from `whole`'s
+// first byte on, named as `whole` is.
+Yuv420Planes nv21Planes(const Plane& whole, int width, int height);
 
 // Writes the checked planes into nv21, a continuous CV_8UC1 matrix of height * 3 / 2 rows of width
 // bytes. Overlapping interleaved chroma (U one byte after V, or V one byte after U) is read in one
-// pass over the shared bytes.
+// pass over the shared bytes. Rows that need no rearranging are copied straight into nv21, also
+// from a ByteSource; the others pass through a stage (plane_reading.h).
 void packNV21(const Yuv420Planes& planes, int width, int height, cv::Mat& nv21);
 
 }  // namespace vistaloom

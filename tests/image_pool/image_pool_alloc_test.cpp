@@ -1,6 +1,7 @@
 // How many image-sized blocks each intake allocates, counted by the benchmarks' allocation counter
-// linked into this test: two for a new frame (its NV21 or grey buffer and its colour image), none
-// when the same size arrives again under the same index and nobody else views the frame.
+// linked into this test: for a new frame its NV21 buffer, whose colour image comes with the first
+// getImage, or its grey and colour images; none when the same size arrives again under the same
+// index and nobody else views the frame, nor for the colour image it then converts into.
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct Sources {
 };
 
 enum class Intake { nv21, planar, bgr, rgba };
+
+// The image buffers a new frame allocates at intake.
+std::uint64_t newFrameBuffers(Intake intake) {
+  return intake == Intake::nv21 || intake == Intake::planar ? 1 : 2;
+}
 
 void add(image_pool& pool, int index, Intake intake, const Sources& s) {
   switch (intake) {
@@ -61,10 +67,17 @@ TEST_P(IntakeAllocationTest, SteadyStateAllocatesNoImage) {
   const alloc_counter::Counts before = alloc_counter::now();
   add(pool, 0, GetParam(), sources_);
   const alloc_counter::Counts first = alloc_counter::now() - before;
-  EXPECT_EQ(first.large, 2u);
+  EXPECT_EQ(first.large, newFrameBuffers(GetParam()));
+  const alloc_counter::Counts first_colour_start = alloc_counter::now();
+  pool.getImage(0);
+  const alloc_counter::Counts first_colour = alloc_counter::now() - first_colour_start;
+  EXPECT_EQ(first_colour.large, 2 - newFrameBuffers(GetParam()));
 
   const alloc_counter::Counts steady_start = alloc_counter::now();
-  for (int i = 1; i < 30; ++i) add(pool, 0, GetParam(), sources_);
+  for (int i = 1; i < 30; ++i) {
+    add(pool, 0, GetParam(), sources_);
+    pool.getImage(0);
+  }
   const alloc_counter::Counts steady = alloc_counter::now() - steady_start;
   EXPECT_EQ(steady.large, 0u) << steady.bytes << " bytes in " << steady.total() << " blocks";
 }
@@ -77,14 +90,16 @@ TEST_P(IntakeAllocationTest, HeldViewOrOtherSizeGetsAFreshFrame) {
     const cv::Mat held = pool.getGrey(0);
     add(pool, 0, GetParam(), sources_);
   }
-  EXPECT_EQ((alloc_counter::now() - before).large, 2u) << "a viewed frame was written in place";
+  EXPECT_EQ((alloc_counter::now() - before).large, newFrameBuffers(GetParam()))
+      << "a viewed frame was written in place";
 
   pool.addImage(1, sources_.bgr(cv::Rect(0, 0, kWidth / 2, kHeight)));
   pool.addYUVMat(2, sources_.nv21(cv::Rect(0, 0, kWidth, kHeight / 4 * 3)));
   before = alloc_counter::now();
   add(pool, 1, GetParam(), sources_);
   add(pool, 2, GetParam(), sources_);
-  EXPECT_EQ((alloc_counter::now() - before).large, 4u) << "a frame of another size was reused";
+  EXPECT_EQ((alloc_counter::now() - before).large, 2 * newFrameBuffers(GetParam()))
+      << "a frame of another size was reused";
 }
 
 INSTANTIATE_TEST_SUITE_P(Intakes, IntakeAllocationTest,

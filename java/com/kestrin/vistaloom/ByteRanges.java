@@ -8,9 +8,10 @@ import java.nio.ReadOnlyBufferException;
  * itself when it is direct, or else its backing array, plus the range's first byte in that buffer
  * or array. The range is the buffer's remaining bytes; position and limit are never changed.
  *
- * <p>Native code then reads or writes the bytes in place: a direct buffer's memory, or the pinned
- * array (see java_bytes.h). Only a read-only heap buffer, whose array Java does not hand out, is
- * copied once into a new array to be read.
+ * <p>Native code then reads or writes the bytes: a direct buffer's memory in place, an array by
+ * region, exactly the bytes it needs (see java_bytes.h). Only a read-only heap buffer, whose array
+ * Java does not hand out, is copied once into a new array to be read, and only as far as the plane
+ * it carries reaches.
  */
 final class ByteRanges {
   private ByteRanges() {}
@@ -20,17 +21,41 @@ final class ByteRanges {
     return buffer.isDirect() ? buffer : null;
   }
 
-  /** The array to read from, or null for a direct buffer; pair with {@link #sourceStart}. */
-  static byte[] sourceArray(ByteBuffer buffer) {
+  /**
+   * The array to read from, or null for a direct buffer; pair with {@link #sourceStart} and {@link
+   * #sourceLength} for the same {@code extent}, the bytes the native side reads from the position
+   * on (see {@link #planeExtent}).
+   */
+  static byte[] sourceArray(ByteBuffer buffer, long extent) {
     if (buffer.isDirect()) {
       return null;
     }
     if (buffer.hasArray()) {
       return buffer.array();
     }
-    byte[] copy = new byte[buffer.remaining()];
+    byte[] copy = new byte[sourceLength(buffer, extent)];
     buffer.duplicate().get(copy);
     return copy;
+  }
+
+  /**
+   * The range's length: the remaining bytes, or for a read-only heap buffer those of them within
+   * {@code extent}, which is all that {@link #sourceArray} copies of it.
+   */
+  static int sourceLength(ByteBuffer buffer, long extent) {
+    if (buffer.isDirect() || buffer.hasArray()) {
+      return buffer.remaining();
+    }
+    return (int) Math.max(0, Math.min(buffer.remaining(), extent));
+  }
+
+  /**
+   * Bytes from a plane's first sample to the end of its last, as the native size checks count
+   * them (frame_checks.h); a buffer needs no more. Any nonsense in the arguments is for those
+   * checks to report, so the result only has to be small enough then.
+   */
+  static long planeExtent(int rows, int cols, int rowStride, int pixelStride, int sampleBytes) {
+    return (long) (rows - 1) * rowStride + (long) (cols - 1) * pixelStride + sampleBytes;
   }
 
   /** Where the range starts in the direct buffer or in {@link #sourceArray}'s array. */

@@ -27,7 +27,8 @@ import java.util.Objects;
  *
  * <p>The {@link ByteBuffer} forms read a buffer's remaining bytes, from its position on, and leave
  * its position and limit unchanged. Direct buffers and heap buffers are read in place; a read-only
- * heap buffer, whose array Java does not hand out, is first copied once.
+ * heap buffer, whose array Java does not hand out, is first copied once, only as far as the
+ * frame's samples reach.
  */
 public final class ImagePool implements AutoCloseable {
   // Every method that names a frame has one shape: the frame's monitor, then the handle (see
@@ -39,7 +40,8 @@ public final class ImagePool implements AutoCloseable {
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
    * under {@code index}, replacing any frame there. The grey image is the Y plane; the colour image
-   * is converted once, now.
+   * is converted once, the first time anything asks for it (a colour or RGBA read, or a {@link
+   * Processor}); a frame only ever read as grey never converts.
    *
    * @throws NullPointerException if {@code nv21} is null
    * @throws IllegalArgumentException unless width and height are positive and even, the colour
@@ -90,9 +92,10 @@ public final class ImagePool implements AutoCloseable {
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
+        long extent = (long) width * height / 2 * 3;
         image_poolJNI.addNV21Buffer(pool, index, ByteRanges.direct(nv21),
-            ByteRanges.sourceArray(nv21), ByteRanges.sourceStart(nv21), nv21.remaining(), width,
-            height);
+            ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
+            ByteRanges.sourceLength(nv21, extent), width, height);
       } finally {
         handle.release();
       }
@@ -126,11 +129,16 @@ public final class ImagePool implements AutoCloseable {
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
+        long yExtent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
+        long uvExtent =
+            ByteRanges.planeExtent(height / 2, width / 2, uvRowStride, uvPixelStride, 1);
         image_poolJNI.addYuv420(pool, index, width, height, ByteRanges.direct(y),
-            ByteRanges.sourceArray(y), ByteRanges.sourceStart(y), y.remaining(), yRowStride,
-            ByteRanges.direct(u), ByteRanges.sourceArray(u), ByteRanges.sourceStart(u),
-            u.remaining(), ByteRanges.direct(v), ByteRanges.sourceArray(v),
-            ByteRanges.sourceStart(v), v.remaining(), uvRowStride, uvPixelStride);
+            ByteRanges.sourceArray(y, yExtent), ByteRanges.sourceStart(y),
+            ByteRanges.sourceLength(y, yExtent), yRowStride, ByteRanges.direct(u),
+            ByteRanges.sourceArray(u, uvExtent), ByteRanges.sourceStart(u),
+            ByteRanges.sourceLength(u, uvExtent), ByteRanges.direct(v),
+            ByteRanges.sourceArray(v, uvExtent), ByteRanges.sourceStart(v),
+            ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride);
       } finally {
         handle.release();
       }
@@ -154,8 +162,10 @@ public final class ImagePool implements AutoCloseable {
     synchronized (frames.of(index)) {
       long pool = handle.acquire();
       try {
-        image_poolJNI.addRgba(pool, index, ByteRanges.direct(rgba), ByteRanges.sourceArray(rgba),
-            ByteRanges.sourceStart(rgba), rgba.remaining(), width, height, rowStride);
+        long extent = ByteRanges.planeExtent(height, width, rowStride, 4, 4);
+        image_poolJNI.addRgba(pool, index, ByteRanges.direct(rgba),
+            ByteRanges.sourceArray(rgba, extent), ByteRanges.sourceStart(rgba),
+            ByteRanges.sourceLength(rgba, extent), width, height, rowStride);
       } finally {
         handle.release();
       }

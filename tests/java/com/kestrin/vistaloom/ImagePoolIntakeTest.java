@@ -6,7 +6,14 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kestrin.vistaloom.testing.NativeTestSupport;
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
+import java.nio.channels.FileChannel;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
 import java.util.Arrays;
 import java.util.Random;
 import java.util.stream.Stream;
@@ -229,6 +236,45 @@ class ImagePoolIntakeTest {
     }
   }
 
+  /** A read-only view of a heap buffer of {@code capacity} bytes that starts with {@code bytes}. */
+  private static ByteBuffer readOnlyHeap(byte[] bytes, int capacity) {
+    ByteBuffer buffer = ByteBuffer.allocate(capacity);
+    buffer.put(bytes).clear();
+    return buffer.asReadOnlyBuffer();
+  }
+
+  static Stream<Arguments> readOnlyHeapIntakes() {
+    int w = 640;
+    int h = 480;
+    int big = 8 << 20;
+    Samples samples = Samples.random(w, h, 12);
+    ByteBuffer nv21 = readOnlyHeap(samples.nv21(), big);
+    ByteBuffer y = readOnlyHeap(samples.y, big);
+    ByteBuffer u = readOnlyHeap(samples.u, big);
+    ByteBuffer v = readOnlyHeap(samples.v, big);
+    ByteBuffer rgba = readOnlyHeap(new byte[w * h * 4], big);
+    return Stream.of(Arguments.of("NV21", w * h * 3 / 2, (Call) p -> p.addNV21Frame(0, nv21, w, h)),
+        Arguments.of("YUV_420_888", w * h * 3 / 2,
+            (Call) p -> p.addYuv420Frame(0, w, h, y, w, u, v, w / 2, 1)),
+        Arguments.of("RGBA", w * h * 4, (Call) p -> p.addRgbaFrame(0, rgba, w, h, 4 * w)));
+  }
+
+  @ParameterizedTest(name = "{0}")
+  @MethodSource("readOnlyHeapIntakes")
+  void aReadOnlyHeapBufferIsCopiedOnlyAsFarAsItsPlanes(String name, int planeBytes, Call call) {
+    com.sun.management.ThreadMXBean threads =
+        (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
+    call.on(pool);
+    int calls = 5;
+    long before = threads.getCurrentThreadAllocatedBytes();
+    for (int i = 0; i < calls; i++) {
+      call.on(pool);
+    }
+    long perCall = (threads.getCurrentThreadAllocatedBytes() - before) / calls;
+    // The copies' array headers and nothing else beside the planes' bytes.
+    assertTrue(perCall <= planeBytes + 1024, name + " allocated " + perCall + " bytes per call");
+  }
+
   @Test
   void rgbaWithPaddedRowsIsOpenCvsConversion() {
     int width = 21;
@@ -323,6 +369,20 @@ class ImagePoolIntakeTest {
     return ByteBuffer.allocateDirect(n);
   }
 
+  /** A mapping of an empty file: a direct buffer of no bytes, which may have no address. */
+  static ByteBuffer emptyMapping() {
+    try {
+      Path file = Files.createTempFile("vistaloom-empty", ".bin");
+      try (FileChannel channel = FileChannel.open(file, StandardOpenOption.READ)) {
+        return channel.map(FileChannel.MapMode.READ_ONLY, 0, 0);
+      } finally {
+        Files.delete(file);
+      }
+    } catch (IOException e) {
+      throw new UncheckedIOException(e);
+    }
+  }
+
   interface Call {
     void on(ImagePool pool);
   }
@@ -358,6 +418,12 @@ class ImagePoolIntakeTest {
             p -> p.addYuv420Frame(0, w, h, bytes(w * h), w, null, bytes(c), 32, 1)),
         refused(iae, "NV21 frame of 64x48 needs 4608 bytes, the buffer has 4607 remaining",
             p -> p.addNV21Frame(0, bytes(w * h * 3 / 2 - 1), w, h)),
+        refused(iae, "NV21 frame of 64x48 needs 4608 bytes, the buffer has 0 remaining",
+            p -> p.addNV21Frame(0, emptyMapping(), w, h)),
+        refused(iae, "y has 0 bytes, its plane of 64x48 samples needs 3072",
+            p -> p.addYuv420Frame(0, w, h, emptyMapping(), w, bytes(c), bytes(c), 32, 1)),
+        refused(iae, "rgba has 0 bytes, its plane of 64x48 samples needs 12288",
+            p -> p.addRgbaFrame(0, emptyMapping(), w, h, 4 * w)),
         refused(iae, "NV21 frame of 46342x46342: its BGR colour image of 6442742892 bytes",
             p -> p.addNV21Frame(0, bytes(16), 46342, 46342)),
         refused(npe, "nv21 is null", p -> p.addNV21Frame(0, (ByteBuffer) null, w, h)),

@@ -103,7 +103,8 @@ final class LifetimeChecks {
     for (int i = 0; i < UNCLOSED_POOLS; i++) {
       new ImagePool().addNV21Frame(0, nv21, FRAME_WIDTH, FRAME_HEIGHT);
     }
-    long frameKb = (long) FRAME_WIDTH * FRAME_HEIGHT * 9 / 2 / 1024;
+    // An NV21 frame that nothing asked the colour of holds its samples only.
+    long frameKb = (long) FRAME_WIDTH * FRAME_HEIGHT * 3 / 2 / 1024;
     long dropped = residentKb() - before;
     Check.that(dropped > UNCLOSED_POOLS * frameKb / 2,
         "the dropped frames should be resident: " + dropped + " kB");
