@@ -37,7 +37,8 @@ final class Samples {
     return (quantile(0.75) - quantile(0.25)) / median();
   }
 
-  private double quantile(double q) {
+  /** The value below which a fraction q of the samples lie, interpolated. */
+  double quantile(double q) {
     if (count == 0) {
       throw new IllegalStateException("no samples");
     }
