@@ -42,7 +42,7 @@ void halfTurnScalar(const std::uint8_t* src, std::uint8_t* dst, int width, int f
 
 #if CV_SIMD128 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 // The vector forms use OpenCV's universal intrinsics: SSE2 on x86, NEON on ARM.
-constexpr int kLanes = 16;
+constexpr int kLanes = kQuarterTurnColumns;
 constexpr int kGroup = 4;
 
 // A quarter turn works on blocks of 4 source rows by 16 columns: each row's 16 pixels are split

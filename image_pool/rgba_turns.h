@@ -9,6 +9,10 @@
 
 namespace vistaloom::rgba_turns {
 
+// A quarter turn works on blocks of this many source columns: parts that start on a multiple of it
+// leave no columns to the slower scalar form but at the image's right edge.
+constexpr int kQuarterTurnColumns = 16;
+
 // A quarter turn (clockwise: destination (x, y) is source (y, rows - 1 - x); otherwise source
 // (cols - 1 - y, x)) of the source columns [cols.start, cols.end), which are destination rows.
 void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,

@@ -1,6 +1,7 @@
 #include "rgba_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -27,34 +28,53 @@ int stripesFor(const cv::Mat& bgr) {
 }
 
 // The stripes of one turn: stripe i of n takes the i-th n-th of `extent` (source columns for a
-// quarter turn, destination rows for a half turn). A loop body of its own rather than a lambda,
-// whose std::function could allocate.
+// quarter turn, in whole blocks of columns, destination rows for a half turn). A loop body of its
+// own rather than a lambda, whose std::function could allocate.
+//
+// OpenCV hands the stripes to its workers through its own pool, whose synchronisation
+// ThreadSanitizer cannot see (the pool is not instrumented), so two atomics of this body's own make
+// the hand-over and the return explicit: the caller publishes the turn before the stripes start
+// and each stripe reports its end, two atomic operations per stripe.
 class TurnStripes : public cv::ParallelLoopBody {
  public:
   TurnStripes(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride,
               int stripes)
-      : bgr_(bgr), rotation_(rotation), dst_(dst), row_stride_(row_stride), stripes_(stripes) {}
-
-  int extent() const { return rotation_ == Rotation::half ? bgr_.rows : bgr_.cols; }
-
-  void operator()(const cv::Range& stripes) const override {
-    const auto bound = [&](int stripe) {
-      return static_cast<int>(static_cast<std::int64_t>(extent()) * stripe / stripes_);
-    };
-    const cv::Range part(bound(stripes.start), bound(stripes.end));
-    if (rotation_ == Rotation::half) {
-      rgba_turns::halfTurn(bgr_, dst_, row_stride_, part);
-    } else {
-      rgba_turns::quarterTurn(bgr_, rotation_ == Rotation::quarter, dst_, row_stride_, part);
-    }
+      : bgr_(bgr), rotation_(rotation), dst_(dst), row_stride_(row_stride), stripes_(stripes) {
+    published_.store(true, std::memory_order_release);
   }
 
+  void operator()(const cv::Range& stripes) const override {
+    published_.load(std::memory_order_acquire);
+    if (rotation_ == Rotation::half) {
+      rgba_turns::halfTurn(bgr_, dst_, row_stride_, part(stripes, bgr_.rows, 1));
+    } else {
+      rgba_turns::quarterTurn(bgr_, rotation_ == Rotation::quarter, dst_, row_stride_,
+                              part(stripes, bgr_.cols, rgba_turns::kQuarterTurnColumns));
+    }
+    finished_.fetch_add(1, std::memory_order_release);
+  }
+
+  // After parallel_for_ has returned: takes in what the stripes wrote.
+  void collect() const { finished_.load(std::memory_order_acquire); }
+
  private:
+  // Stripes [first, end) of `extent`, their inner bounds on multiples of `grain`.
+  cv::Range part(const cv::Range& stripes, int extent, int grain) const {
+    const auto bound = [&](int stripe) {
+      if (stripe == stripes_) return extent;
+      const auto grains = static_cast<std::int64_t>(extent / grain) * stripe / stripes_;
+      return static_cast<int>(grains) * grain;
+    };
+    return cv::Range(bound(stripes.start), bound(stripes.end));
+  }
+
   const cv::Mat& bgr_;
   Rotation rotation_;
   std::uint8_t* dst_;
   std::size_t row_stride_;
   int stripes_;
+  mutable std::atomic<bool> published_{false};
+  mutable std::atomic<int> finished_{0};
 };
 
 void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride) {
@@ -64,6 +84,7 @@ void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::
     turn(cv::Range(0, 1));
   } else {
     cv::parallel_for_(cv::Range(0, stripes), turn, stripes);
+    turn.collect();
   }
 }
 

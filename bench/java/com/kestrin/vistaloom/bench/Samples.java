@@ -4,8 +4,17 @@ import java.util.Arrays;
 
 /** Timings of one thing, in nanoseconds, summarised by their median. */
 final class Samples {
-  private double[] values = new double[64];
+  private double[] values;
   private int count;
+
+  Samples() {
+    this(64);
+  }
+
+  /** Room for {@code capacity} samples before the first growth, which allocates. */
+  Samples(int capacity) {
+    values = new double[Math.max(capacity, 1)];
+  }
 
   void add(double nanos) {
     if (count == values.length) {

@@ -63,11 +63,16 @@ final class Stream {
   }
 
   private static final class Result {
-    final Samples times = new Samples();
+    // Room for every frame, so that the samples allocate nothing while the stream runs.
+    final Samples times;
     long collections;
     long collectionMillis;
     long javaBytes;
     long residentGrowthKiB;
+
+    Result(int frames) {
+      times = new Samples(frames);
+    }
   }
 
   private static Result stream(WholeFrameBench.Frame frame, int warmup, int frames) {
@@ -77,7 +82,7 @@ final class Stream {
     com.sun.management.ThreadMXBean threadBean =
         (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
     long thread = Thread.currentThread().getId();
-    Result result = new Result();
+    Result result = new Result(frames);
     long residentBefore = residentKiB();
     long collectionsBefore = collections(false);
     long collectionMillisBefore = collections(true);
