@@ -1,134 +1,91 @@
 #include "rgba_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
-#include <opencv2/core/hal/intrin.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "rgba_turns.h"
 
 namespace vistaloom {
 
 namespace {
 
-constexpr std::uint8_t kOpaque = 255;
+// A turn splits into stripes of destination rows on OpenCV's thread pool only when OpenCV runs
+// more than one thread and each stripe gets at least this many pixels; on one thread, or for a
+// small image or part of one, it runs on the calling thread, where a split only costs.
+constexpr int kMinStripePixels = 64 * 1024;
 
-// The scalar forms, for frames without a vector unit and for the pixels at the right and bottom
-// edges that do not fill a whole block of the vector forms below.
-
-void convertRowReversed(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst,
-                        int width) {
-  const int last = width - 1;
-  for (int x = 0; x < width; ++x) {
-    dst[4 * x + 0] = src[3 * (last - x) + 2];
-    dst[4 * x + 1] = src[3 * (last - x) + 1];
-    dst[4 * x + 2] = src[3 * (last - x) + 0];
-    dst[4 * x + 3] = kOpaque;
-  }
+int stripesFor(const cv::Mat& bgr) {
+  // The size first: asking OpenCV for its thread count starts its thread pool on first use.
+  const std::int64_t pixels = static_cast<std::int64_t>(bgr.rows) * bgr.cols;
+  if (pixels < 2 * kMinStripePixels) return 1;
+  const int threads = cv::getNumThreads();
+  return static_cast<int>(std::min<std::int64_t>(std::max(threads, 1), pixels / kMinStripePixels));
 }
 
-// Clockwise by 90: destination (x, y) is source (y, rows - 1 - x). By 270: source (cols - 1 - y,
-// x). Writes the destination pixels of the source rows [row_begin, row_end) and columns
-// [col_begin, col_end).
-void quarterTurnScalar(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
-                       std::size_t row_stride, int row_begin, int row_end, int col_begin,
-                       int col_end) {
-  for (int r = row_begin; r < row_end; ++r) {
-    const std::uint8_t* src = bgr.ptr(r);
-    const std::size_t x = static_cast<std::size_t>(clockwise ? bgr.rows - 1 - r : r);
-    for (int c = col_begin; c < col_end; ++c) {
-      const std::size_t y = static_cast<std::size_t>(clockwise ? c : bgr.cols - 1 - c);
-      std::uint8_t* out = dst + y * row_stride + 4 * x;
-      out[0] = src[3 * c + 2];
-      out[1] = src[3 * c + 1];
-      out[2] = src[3 * c + 0];
-      out[3] = kOpaque;
+// The stripes of one turn: stripe i of n takes the i-th n-th of `extent` (source columns for a
+// quarter turn, in whole blocks of columns, destination rows for a half turn). A loop body of its
+// own rather than a lambda, whose std::function could allocate.
+//
+// OpenCV hands the stripes to its workers through its own pool, whose synchronisation
+// ThreadSanitizer cannot see (the pool is not instrumented), so two atomics of this body's own make
+// the hand-over and the return explicit: the caller publishes the turn before the stripes start
+// and each stripe reports its end, two atomic operations per stripe.
+class TurnStripes : public cv::ParallelLoopBody {
+ public:
+  TurnStripes(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride,
+              int stripes)
+      : bgr_(bgr), rotation_(rotation), dst_(dst), row_stride_(row_stride), stripes_(stripes) {
+    published_.store(true, std::memory_order_release);
+  }
+
+  void operator()(const cv::Range& stripes) const override {
+    published_.load(std::memory_order_acquire);
+    if (rotation_ == Rotation::half) {
+      rgba_turns::halfTurn(bgr_, dst_, row_stride_, part(stripes, bgr_.rows, 1));
+    } else {
+      rgba_turns::quarterTurn(bgr_, rotation_ == Rotation::quarter, dst_, row_stride_,
+                              part(stripes, bgr_.cols, rgba_turns::kQuarterTurnColumns));
     }
+    finished_.fetch_add(1, std::memory_order_release);
   }
-}
 
-#if CV_SIMD128
-// The vector forms work on 16 pixels of a row at once: OpenCV's universal intrinsics load them
-// split into their B, G and R bytes and store them interleaved as R, G, B, A, which is SSE2 on
-// x86 and NEON on ARM.
-constexpr int kLanes = 16;
+  // After parallel_for_ has returned: takes in what the stripes wrote.
+  void collect() const { finished_.load(std::memory_order_acquire); }
 
-// A quarter turn takes blocks of 4 source rows by 16 columns, turns each into RGBA words, and
-// transposes them 4 by 4 in registers, so that every store writes 4 whole destination pixels.
-// Blocks go down a band of source rows before moving right, which keeps the band's rows in the
-// cache while the 16 destination rows of one column block fill.
-constexpr int kBlockRows = 4;
-constexpr int kBandRows = 64;
-
-void rgbaWords(const std::uint8_t* src, std::uint32_t* words) {
-  cv::v_uint8x16 b, g, r;
-  cv::v_load_deinterleave(src, b, g, r);
-  cv::v_store_interleave(reinterpret_cast<std::uint8_t*>(words), r, g, b, cv::v_setall_u8(kOpaque));
-}
-
-void quarterTurnBlocks(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
-                       std::size_t row_stride, int rows, int cols) {
-  alignas(16) std::uint32_t words[kBlockRows][kLanes];
-  for (int band = 0; band < rows; band += kBandRows) {
-    const int band_end = std::min(band + kBandRows, rows);
-    for (int c0 = 0; c0 < cols; c0 += kLanes) {
-      for (int r = band; r < band_end; r += kBlockRows) {
-        for (int k = 0; k < kBlockRows; ++k) rgbaWords(bgr.ptr(r + k) + 3 * c0, words[k]);
-        // Clockwise the four rows land right to left in the destination, the other way left to
-        // right.
-        const std::size_t x = static_cast<std::size_t>(clockwise ? bgr.rows - kBlockRows - r : r);
-        for (int j = 0; j < kLanes; j += 4) {
-          cv::v_uint32x4 column[4];
-          cv::v_transpose4x4(cv::v_load(words[0] + j), cv::v_load(words[1] + j),
-                             cv::v_load(words[2] + j), cv::v_load(words[3] + j), column[0],
-                             column[1], column[2], column[3]);
-          for (int k = 0; k < 4; ++k) {
-            const int c = c0 + j + k;
-            const std::size_t y = static_cast<std::size_t>(clockwise ? c : bgr.cols - 1 - c);
-            auto* out = reinterpret_cast<unsigned*>(dst + y * row_stride + 4 * x);
-            cv::v_store(out, clockwise ? cv::v_reverse(column[k]) : column[k]);
-          }
-        }
-      }
-    }
+ private:
+  // Stripes [first, end) of `extent`, their inner bounds on multiples of `grain`.
+  cv::Range part(const cv::Range& stripes, int extent, int grain) const {
+    const auto bound = [&](int stripe) {
+      if (stripe == stripes_) return extent;
+      const auto grains = static_cast<std::int64_t>(extent / grain) * stripe / stripes_;
+      return static_cast<int>(grains) * grain;
+    };
+    return cv::Range(bound(stripes.start), bound(stripes.end));
   }
-}
 
-// Reverses the 16 pixels of a block as whole RGBA words, which every vector unit shuffles cheaply
-// (a byte shuffle is no part of x86's SSE2 baseline).
-void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  alignas(16) std::uint32_t words[kLanes];
-  const int blocks = width / kLanes * kLanes;
-  for (int x = 0; x < blocks; x += kLanes) {
-    rgbaWords(src + 3 * (width - kLanes - x), words);
-    auto* out = reinterpret_cast<unsigned*>(dst + 4 * x);
-    for (int j = 0; j < kLanes; j += 4) {
-      cv::v_store(out + j, cv::v_reverse(cv::v_load(words + kLanes - 4 - j)));
-    }
+  const cv::Mat& bgr_;
+  Rotation rotation_;
+  std::uint8_t* dst_;
+  std::size_t row_stride_;
+  int stripes_;
+  mutable std::atomic<bool> published_{false};
+  mutable std::atomic<int> finished_{0};
+};
+
+void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride) {
+  const int stripes = stripesFor(bgr);
+  const TurnStripes turn(bgr, rotation, dst, row_stride, std::max(stripes, 1));
+  if (stripes <= 1) {
+    turn(cv::Range(0, 1));
+  } else {
+    cv::parallel_for_(cv::Range(0, stripes), turn, stripes);
+    turn.collect();
   }
-  convertRowReversed(src, dst + 4 * blocks, width - blocks);
-}
-#else
-constexpr int kLanes = 1;
-constexpr int kBlockRows = 1;
-
-void quarterTurnBlocks(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
-                       std::size_t row_stride, int rows, int cols) {
-  quarterTurnScalar(bgr, clockwise, dst, row_stride, 0, rows, 0, cols);
-}
-
-void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  convertRowReversed(src, dst, width);
-}
-#endif
-
-void writeQuarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
-                      std::size_t row_stride) {
-  const int rows = bgr.rows / kBlockRows * kBlockRows;
-  const int cols = bgr.cols / kLanes * kLanes;
-  quarterTurnBlocks(bgr, clockwise, dst, row_stride, rows, cols);
-  quarterTurnScalar(bgr, clockwise, dst, row_stride, 0, rows, cols, bgr.cols);
-  quarterTurnScalar(bgr, clockwise, dst, row_stride, rows, bgr.rows, 0, bgr.cols);
 }
 
 }  // namespace
@@ -170,15 +127,9 @@ void writeRgba(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::si
       break;
     }
     case Rotation::half:
-      for (int y = 0; y < bgr.rows; ++y) {
-        halfTurnRow(bgr.ptr(bgr.rows - 1 - y), dst + y * row_stride, bgr.cols);
-      }
-      break;
     case Rotation::quarter:
-      writeQuarterTurn(bgr, true, dst, row_stride);
-      break;
     case Rotation::threeQuarters:
-      writeQuarterTurn(bgr, false, dst, row_stride);
+      writeTurned(bgr, rotation, dst, row_stride);
       break;
   }
 }

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Counts the instructions each pipeline executes per frame, through the library and as the direct
-# OpenCV sequence, and prints the tables of docs/performance.md. Exact counts instead of times: on
+# OpenCV sequence, and the whole frame (camera planes to a turned RGBA image) part by part, through
+# the library and as the same job in OpenCV's calls, and prints the tables of docs/performance.md.
+# Exact counts instead of times: on
 # the host with callgrind, on ARM under qemu user-mode emulation with the project's counting plugin
 # (bench/count/qemu). OpenCV runs on one thread.
 #
 # Usage: scripts/count.sh [ARCH...]     ARCH: host, armhf, arm64 (default: all three)
-#   SIZES   frame sizes (default: 640x480,1280x720)
+#   SIZES   frame sizes of the pipelines (default: 640x480,1280x720; empty: none)
 #   FRAMES  counted frames per mode and side, after one warm-up (default: 10)
 #   PHOTO   a photograph (JPEG or binary PPM) counted as a second scene, scaled to each size
+#   FRAME_SIZES   sizes of the whole frame (default: 640x480,1280x720,1920x1080; empty: none)
+#   FRAME_FRAMES  counted whole frames per mode and side (default: 3)
 # Everything is built in build-count/ (host) and build-ARCH/count/ (cross); records stay in
 # build-count/counts/.
 set -euo pipefail
@@ -17,8 +21,10 @@ source scripts/lib/packages.sh
 
 arches=("$@")
 [ ${#arches[@]} -eq 0 ] && arches=(host armhf arm64)
-sizes=${SIZES:-640x480,1280x720}
+sizes=${SIZES-640x480,1280x720}
 frames=${FRAMES:-10}
+frame_sizes=${FRAME_SIZES-640x480,1280x720,1920x1080}
+frame_frames=${FRAME_FRAMES:-3}
 results=build-count/counts
 jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$results"
@@ -40,17 +46,25 @@ fi
 count_options=(-DCMAKE_BUILD_TYPE=Release -DVISTALOOM_WERROR=ON -DBUILD_TESTING=OFF
   -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF)
 
-# One counting process per architecture and size, all at once: each is single-threaded.
+# One counting process per architecture, size and kind (the pipelines, the whole frame), all at
+# once: each is single-threaded. Each run is NAME followed by the counting program's arguments.
 pids=()
+runs=()
+for size in ${sizes//,/ }; do runs+=("$size --sizes=$size --frames=$frames"); done
+for size in ${frame_sizes//,/ }; do
+  runs+=("frame-$size --whole-frame --sizes=$size --frames=$frame_frames")
+done
 count_host() {
   ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}"
   cmake -S . -B build-count "${count_options[@]}" >/dev/null
   cmake --build build-count --parallel "$jobs" --target vistaloom_count >/dev/null
-  local size
-  for size in ${sizes//,/ }; do
+  local run name args
+  for run in "${runs[@]}"; do
+    read -r name args <<<"$run"
+    # shellcheck disable=SC2086  # args is a list of words
     (bash bench/count/callgrind_counts.sh "$(command -v valgrind)" build-count/bin/vistaloom_count \
-      "build-count/callgrind-$size" --sizes="$size" --frames="$frames" "${photo_args[@]}" |
-      sed 's/^/x86-64 /' >"$results/host-$size.records") &
+      "build-count/callgrind-$name" $args "${photo_args[@]}" |
+      sed 's/^/x86-64 /' >"$results/host-$name.records") &
     pids+=($!)
   done
 }
@@ -91,19 +105,20 @@ count_cross() {
   # The plugin runs inside qemu, so it is built for the host, against the API header of its own.
   gcc -std=c11 -O2 -shared -fPIC -Wall -Wextra -Wpedantic -Werror -o "$out/count/insn_count.so" \
     bench/count/qemu/insn_count.c
-  local size
-  for size in ${sizes//,/ }; do
+  local run name args
+  for run in "${runs[@]}"; do
+    read -r name args <<<"$run"
     (
-      "$qemu" -L "$sysroot" -plugin "$out/count/insn_count.so,out=$out/count/$size.counts" \
-        "$out/count/bin/vistaloom_count" --sizes="$size" --frames="$frames" "${photo_args[@]}" \
-        >"$out/count/$size.labels"
-      if [ "$(wc -l <"$out/count/$size.labels")" -ne "$(wc -l <"$out/count/$size.counts")" ]; then
-        echo "count.sh: $arch $size: $(wc -l <"$out/count/$size.counts") counts for" \
-          "$(wc -l <"$out/count/$size.labels") calls" >&2
+      # shellcheck disable=SC2086  # args is a list of words
+      "$qemu" -L "$sysroot" -plugin "$out/count/insn_count.so,out=$out/count/$name.counts" \
+        "$out/count/bin/vistaloom_count" $args "${photo_args[@]}" >"$out/count/$name.labels"
+      if [ "$(wc -l <"$out/count/$name.labels")" -ne "$(wc -l <"$out/count/$name.counts")" ]; then
+        echo "count.sh: $arch $name: $(wc -l <"$out/count/$name.counts") counts for" \
+          "$(wc -l <"$out/count/$name.labels") calls" >&2
         exit 1
       fi
-      paste -d' ' "$out/count/$size.labels" "$out/count/$size.counts" | sed "s/^/$arch /" \
-        >"$results/$arch-$size.records"
+      paste -d' ' "$out/count/$name.labels" "$out/count/$name.counts" | sed "s/^/$arch /" \
+        >"$results/$arch-$name.records"
     ) &
     pids+=($!)
   done

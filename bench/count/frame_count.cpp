@@ -10,6 +10,10 @@
 // calls the library makes, written out: the floor of the library's own overhead). It fails if the
 // sides of a mode leave different images.
 //
+// With --whole-frame it counts the whole frame instead, camera planes to a turned RGBA image, part
+// by part, through the library and as the same job in OpenCV's calls (whole_frame.h), in the modes
+// none, edge, lines and circles.
+//
 // Options: --sizes=WxH[,WxH...] (default 640x480,1280x720), --modes=edge,lines,circles,
 // --frames=N measured calls per side (default 10) after --warmup=N unmeasured ones (default 1),
 // --photo=FILE.ppm adds a binary PPM picture, scaled to each size, as the scene "photo",
@@ -36,6 +40,7 @@
 #include "pooled_frame.h"
 #include "reference_pipelines.h"
 #include "test_frames.h"
+#include "whole_frame.h"
 
 namespace {
 
@@ -48,6 +53,7 @@ struct Options {
   bool bench_scene = true;
   int opencv_threads = 1;
   bool plant_copy = false;
+  bool whole_frame = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -64,6 +70,9 @@ std::vector<std::string> split(const std::string& text) {
 
 Options parse(int argc, char** argv) {
   Options o;
+  if (std::find(argv + 1, argv + argc, std::string("--whole-frame")) != argv + argc) {
+    o.modes = {"none", "edge", "lines", "circles"};
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&](const char* name) -> const char* {
@@ -92,6 +101,8 @@ Options parse(int argc, char** argv) {
       o.bench_scene = false;
     } else if (arg == "--plant-copy") {
       o.plant_copy = true;
+    } else if (arg == "--whole-frame") {
+      o.whole_frame = true;
     } else {
       usage("unknown argument " + arg);
     }
@@ -223,6 +234,17 @@ int main(int argc, char** argv) {
     if (options.bench_scene) pictures.emplace_back("bench_scene", bench_scene::sceneBgr(size));
     for (const auto& scene : scenes) pictures.emplace_back(scene.first, fitTo(scene.second, size));
     for (const auto& picture : pictures) {
+      if (options.whole_frame) {
+        for (const std::string& mode : options.modes) {
+          if (!whole_frame::count(mode, picture.second, sizeName(size), picture.first,
+                                  options.warmup, options.frames)) {
+            std::cerr << "vistaloom_count: whole frame, " << mode << " " << sizeName(size) << " "
+                      << picture.first << ": the sides write different RGBA bytes\n";
+            outputs_differ = true;
+          }
+        }
+        continue;
+      }
       Frame frame(picture.second);
       for (const std::string& mode : options.modes) {
         const std::vector<Side> sides = sidesOf(mode, options.plant_copy);

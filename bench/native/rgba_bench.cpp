@@ -3,7 +3,10 @@
 // made once and reused, so neither side pays for allocation in the loop. Both must produce the
 // same bytes; the run fails otherwise.
 //
-// rgba/SIZE/DEGREES/onepass and rgba/SIZE/DEGREES/opencv, with allocations per call as counters.
+// rgba/SIZE/DEGREES/onepass and rgba/SIZE/DEGREES/opencv, with allocations per call as counters,
+// and beside them rgba/SIZE/memcpy, a copy of as many bytes as a read writes: the floor for a read
+// of that size. --opencv_threads applies to both sides (the one pass splits its turns on OpenCV's
+// threads, cv::rotate and cv::cvtColor split theirs).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,7 +23,7 @@
 
 namespace {
 
-const cv::Size kSizes[] = {{640, 480}, {1280, 720}};
+const cv::Size kSizes[] = {{640, 480}, {1280, 720}, {1920, 1080}};
 const int kDegrees[] = {0, 90, 180, 270};
 
 cv::Mat sceneBgr(cv::Size size) {
@@ -85,15 +88,31 @@ void openCv(benchmark::State& state, cv::Size size, int degrees) {
   countAllocations(state, before);
 }
 
+// Copies the bytes of one RGBA image of `size` between two buffers made once.
+void copyFloor(benchmark::State& state, cv::Size size) {
+  const std::vector<std::uint8_t> src(4 * static_cast<std::size_t>(size.area()), 1);
+  std::vector<std::uint8_t> dst(src.size());
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 const bool registered = [] {
   for (const cv::Size size : kSizes) {
+    const std::string size_name =
+        "rgba/" + std::to_string(size.width) + "x" + std::to_string(size.height) + "/";
+    benchmark::RegisterBenchmark((size_name + "memcpy").c_str(), copyFloor, size)
+        ->Unit(benchmark::kMicrosecond);
     for (const int degrees : kDegrees) {
-      const std::string prefix = "rgba/" + std::to_string(size.width) + "x" +
-                                 std::to_string(size.height) + "/" + std::to_string(degrees) + "/";
+      const std::string prefix = size_name + std::to_string(degrees) + "/";
       benchmark::RegisterBenchmark((prefix + "onepass").c_str(), onePass, size, degrees)
-          ->Unit(benchmark::kMicrosecond);
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
       benchmark::RegisterBenchmark((prefix + "opencv").c_str(), openCv, size, degrees)
-          ->Unit(benchmark::kMicrosecond);
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
     }
   }
   return true;

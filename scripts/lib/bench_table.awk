@@ -52,14 +52,23 @@ csv && in_csv {
     java_low[key] = field[8]
     java_high[key] = field[9]
   } else if (field[1] == "frame") {
-    # mode, size/stride, library ns, peer ns, same, ratio, low, high, Java bytes (library, peer),
-    # large native allocations (library, peer), JNI calls (library, peer)
-    key = field[2] SUBSEP field[3]
-    if (!(field[3] in frame_size_seen)) {
-      frame_size_seen[field[3]] = 1
-      frame_sizes[++frame_size_count] = field[3]
+    # mode, size/stride, OpenCV threads, library ns, peer ns, same, ratio, low, high, Java bytes
+    # (library, peer), large native allocations (library, peer), JNI calls (library, peer)
+    key = field[2] SUBSEP field[3] SUBSEP field[4]
+    note_frame_case(field[3], field[4])
+    for (i = 5; i <= 16; i++) frame[key, i - 1] = field[i]
+  } else if (field[1] == "floor") {
+    # size/stride, OpenCV threads, ns of: memcpy in, memcpy out, packing, NV21 to BGR, turn at 90
+    note_frame_case(field[2], field[3])
+    for (i = 4; i <= 8; i++) floor_part[field[2], field[3], i - 3] = field[i]
+  } else if (field[1] == "stream") {
+    # side, mode, size/stride, OpenCV threads, frames, p50, p99, max (ns), collections, their ms,
+    # Java bytes, resident growth (KiB)
+    if (!(field[4] in stream_size_seen)) {
+      stream_size_seen[field[4]] = 1
+      stream_sizes[++stream_size_count] = field[4]
     }
-    for (i = 4; i <= 15; i++) frame[key, i] = field[i]
+    for (i = 6; i <= 13; i++) stream[field[2], field[3], field[4], field[5], i] = field[i]
   } else if (field[1] == "data") {
     # mode, size/stride, as data ns, peer ns, ratio, low, high, pixel path ns, ratio, low, high,
     # Java bytes per frame
@@ -73,6 +82,17 @@ csv && in_csv {
     jni[field[2]] = field[3]
   } else if (field[1] == "throughput") {
     fps[field[2], field[4]] = field[5]
+  }
+}
+
+function note_frame_case(size, threads) {
+  if (!(size in frame_size_seen)) {
+    frame_size_seen[size] = 1
+    frame_sizes[++frame_size_count] = size
+  }
+  if (!(threads in frame_threads_seen)) {
+    frame_threads_seen[threads] = 1
+    frame_threads[++frame_thread_count] = threads
   }
 }
 
@@ -158,24 +178,65 @@ END {
   }
 
   print ""
-  print "| Whole frame, rotation 90 | Size / row stride | OpenCV-Java (ms) | Library (ms) | " \
-        "Library / OpenCV-Java (range) | Java bytes per frame, library / peer | " \
+  print "| Whole frame, rotation 90 | Size / row stride | OpenCV threads | OpenCV-Java (ms) | " \
+        "Library (ms) | Library / OpenCV-Java (range) | Java bytes per frame, library / peer | " \
         "Native allocations ≥ 64 KiB per frame, library / peer | JNI calls per frame, " \
         "library / peer |"
-  print "|---|---|---:|---:|---:|---:|---:|---:|"
+  print "|---|---|---:|---:|---:|---:|---:|---:|---:|"
   split("none edge lines circles", frame_modes, " ")
-  for (m = 1; m <= 4; m++) {
+  for (t = 1; t <= frame_thread_count; t++) {
+    for (m = 1; m <= 4; m++) {
+      for (s = 1; s <= frame_size_count; s++) {
+        key = frame_modes[m] SUBSEP frame_sizes[s] SUBSEP frame_threads[t]
+        if (!((key, 4) in frame)) continue
+        all_frame++
+        if (frame[key, 7] <= 1.00) met_frame++
+        if (frame[key, 10] + 0 == 0 && frame[key, 12] + 0 == 0) zero_frame++
+        printf "| %s | %s | %s | %.3f | %.3f | %.3f (%.3f–%.3f)%s | %s / %s | %s / %s | %s / %s |\n",
+               frame_modes[m], frame_sizes[s], frame_threads[t], frame[key, 5] / 1e6,
+               frame[key, 4] / 1e6, frame[key, 7], frame[key, 8], frame[key, 9],
+               frame[key, 6] == "same" ? "" : " (outputs differ)", frame[key, 10], frame[key, 11],
+               frame[key, 12], frame[key, 13], frame[key, 14], frame[key, 15]
+      }
+    }
+  }
+
+  print ""
+  print "| Floor, frame without processing | Size / row stride | OpenCV threads | " \
+        "memcpy in + out (ms) | Packing (ms) | readRgba 90 (ms) | Library's own (ms) | " \
+        "Library's own / memcpy | OpenCV NV21 → BGR (ms) |"
+  print "|---|---|---:|---:|---:|---:|---:|---:|---:|"
+  for (t = 1; t <= frame_thread_count; t++) {
     for (s = 1; s <= frame_size_count; s++) {
-      key = frame_modes[m] SUBSEP frame_sizes[s]
-      if (!((key, 4) in frame)) continue
-      all_frame++
-      if (frame[key, 7] <= 1.00) met_frame++
-      if (frame[key, 10] + 0 == 0 && frame[key, 12] + 0 == 0) zero_frame++
-      printf "| %s | %s | %.3f | %.3f | %.3f (%.3f–%.3f)%s | %s / %s | %s / %s | %s / %s |\n",
-             frame_modes[m], frame_sizes[s], frame[key, 5] / 1e6, frame[key, 4] / 1e6,
-             frame[key, 7], frame[key, 8], frame[key, 9],
-             frame[key, 6] == "same" ? "" : " (outputs differ)", frame[key, 10], frame[key, 11],
-             frame[key, 12], frame[key, 13], frame[key, 14], frame[key, 15]
+      size = frame_sizes[s]; threads = frame_threads[t]
+      if (!((size, threads, 1) in floor_part)) continue
+      copy = floor_part[size, threads, 1] + floor_part[size, threads, 2]
+      own = floor_part[size, threads, 3] + floor_part[size, threads, 5]
+      printf "| floor | %s | %s | %.3f | %.3f | %.3f | %.3f | %.2f | %.3f |\n", size, threads,
+             copy / 1e6, floor_part[size, threads, 3] / 1e6, floor_part[size, threads, 5] / 1e6,
+             own / 1e6, own / copy, floor_part[size, threads, 4] / 1e6
+    }
+  }
+
+  if (stream_size_count > 0) {
+    print ""
+    print "| Paced stream, 30 frames/s | Side | Size / row stride | OpenCV threads | Frames | " \
+          "p50 (ms) | p99 (ms) | max (ms) | Collections (ms) | Java bytes | Resident growth (KiB) |"
+    print "|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    split("library OpenCV-Java", sides, " ")
+    for (t = 1; t <= frame_thread_count; t++) {
+      for (m = 1; m <= 4; m++) {
+        for (d = 1; d <= 2; d++) {
+          for (s = 1; s <= stream_size_count; s++) {
+            key = sides[d] SUBSEP frame_modes[m] SUBSEP stream_sizes[s] SUBSEP frame_threads[t]
+            if (!((key, 6) in stream)) continue
+            printf "| %s | %s | %s | %s | %s | %.3f | %.3f | %.3f | %s (%s) | %s | %+d |\n",
+                   frame_modes[m], sides[d], stream_sizes[s], frame_threads[t], stream[key, 6],
+                   stream[key, 7] / 1e6, stream[key, 8] / 1e6, stream[key, 9] / 1e6,
+                   stream[key, 10], stream[key, 11], stream[key, 12], stream[key, 13]
+          }
+        }
+      }
     }
   }
 

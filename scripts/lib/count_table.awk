@@ -2,7 +2,10 @@
 # counted call) into the Markdown table of instructions per frame: the mean over the counted frames
 # of each side, library against the direct OpenCV sequence per architecture, and each other
 # architecture's library count against x86-64's. The edge view has a second row against the OpenCV
-# calls the library itself makes (Canny in place), which is the floor of its own overhead.
+# calls the library itself makes (Canny in place), which is the floor of its own overhead. Records
+# of the whole frame (MODE frame/NAME, SIDE library/PART or opencv/PART) make a table of their own:
+# per mode, size, scene and architecture the intake, pipeline and read-back of each side and their
+# sum.
 
 {
   key = $1 SUBSEP $2 SUBSEP $3 SUBSEP $4 SUBSEP $5
@@ -13,6 +16,10 @@
   if (!($1 in arch_seen)) { arch_seen[$1] = 1; if ($1 != "x86-64") others[++n_others] = $1 }
   if (!($4 in scene_seen)) { scene_seen[$4] = 1; scenes[++n_scenes] = $4 }
   if (!($3 in size_seen)) { size_seen[$3] = 1; sizes[++n_sizes] = $3 }
+  if ($2 ~ /^frame\// && !($3 in frame_size_seen)) {
+    frame_size_seen[$3] = 1
+    frame_sizes[++n_frame_sizes] = $3
+  }
 }
 
 function mean(arch, mode, size, scene, side,   k) {
@@ -33,6 +40,43 @@ function thousands(v,   s, sign, out) {
 function signed(v) {
   if (v == "") return "—"
   return (v >= 0 ? "+" : "") thousands(v)
+}
+
+# The mean of one part of a whole frame, or 0 for a part the mode has not (no pipeline for none).
+function part_mean(arch, mode, size, scene, side, part,   v) {
+  v = mean(arch, "frame/" mode, size, scene, side "/" part)
+  return v == "" ? 0 : v
+}
+
+function frame_table(   m, s, c, a, mode, size, scene, arch, lib, cv, total_lib, total_cv, p, row) {
+  split("none edge lines circles", frame_modes, " ")
+  split("intake pipeline readback", frame_parts, " ")
+  print ""
+  print "| Whole frame, rotation 90 | Size | Scene | Architecture | Intake, library / OpenCV | " \
+        "Pipeline, library / OpenCV | Read-back, library / OpenCV | Library | OpenCV | " \
+        "Library / OpenCV |"
+  print "|---|---|---|---|---:|---:|---:|---:|---:|---:|"
+  for (m = 1; m <= 4; m++) {
+    for (s = 1; s <= n_frame_sizes; s++) {
+      for (c = 1; c <= n_scenes; c++) {
+        for (a = 1; a <= n_arches; a++) {
+          mode = frame_modes[m]; size = frame_sizes[s]; scene = scenes[c]; arch = arches[a]
+          if (mean(arch, "frame/" mode, size, scene, "library/intake") == "") continue
+          row = sprintf("| %s | %s | %s | %s |", mode, size, scene, arch)
+          total_lib = 0; total_cv = 0
+          for (p = 1; p <= 3; p++) {
+            lib = part_mean(arch, mode, size, scene, "library", frame_parts[p])
+            cv = part_mean(arch, mode, size, scene, "opencv", frame_parts[p])
+            total_lib += lib; total_cv += cv
+            row = row (lib == 0 && cv == 0 ? " — |" : sprintf(" %s / %s (%.3f) |", thousands(lib),
+                                                               thousands(cv), lib / cv))
+          }
+          print row sprintf(" %s | %s | %.4f |", thousands(total_lib), thousands(total_cv),
+                            total_lib / total_cv)
+        }
+      }
+    }
+  }
 }
 
 function cells(arch, mode, size, scene, floor_side,   d, l) {
@@ -92,4 +136,5 @@ END {
   }
   print ""
   print "Largest difference between two counted frames of one side: " spread " instructions."
+  if (n_frame_sizes > 0) frame_table()
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <opencv2/core/utility.hpp>
 
 #include "alloc_counter.h"
 #include "frame_readback.h"
@@ -33,6 +34,35 @@ TEST(ReadbackAllocationTest, EveryReadAllocatesNothing) {
     EXPECT_FALSE(vistaloom::prepareRgbaRead(pool, 5, 90, 0, 0));
   }
   const auto spent = alloc_counter::now() - before;
+
+  EXPECT_EQ(spent.c_allocs, 0u);
+  EXPECT_EQ(spent.new_allocs, 0u);
+}
+
+// With OpenCV on four threads a frame this size is turned in stripes on OpenCV's pool. Its worker
+// threads may allocate for themselves when they first join in, which can happen several calls
+// after the pool starts on a busy machine, but handing out stripes allocates nothing: some round of
+// reads must come out at zero, which no read that allocated each time could.
+TEST(ReadbackAllocationTest, TurnsSplitAcrossOpenCvThreadsAllocateNothing) {
+  ASSERT_TRUE(alloc_counter::active()) << "the allocator replacements are not in use";
+  const int threads_before = cv::getNumThreads();
+  cv::setNumThreads(4);
+  image_pool pool;
+  pool.addImage(0, test_frames::texturedColour({640, 480}));
+  constexpr int kStride = 4 * 640;
+  std::vector<std::uint8_t> dst(640 * kStride);
+  const std::int64_t room = static_cast<std::int64_t>(dst.size());
+
+  alloc_counter::Counts spent;
+  for (int round = 0; round < 50; ++round) {
+    const auto before = alloc_counter::now();
+    for (int degrees : {90, 180, 270}) {
+      vistaloom::prepareRgbaRead(pool, 0, degrees, kStride, room)->writeTo(dst.data());
+    }
+    spent = alloc_counter::now() - before;
+    if (spent.total() == 0) break;
+  }
+  cv::setNumThreads(threads_before);
 
   EXPECT_EQ(spent.c_allocs, 0u);
   EXPECT_EQ(spent.new_allocs, 0u);

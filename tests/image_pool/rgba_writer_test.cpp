@@ -48,13 +48,27 @@ struct WriteCase {
   int padding;  // bytes after each row's pixels
 };
 
-class RgbaWriterTest : public ::testing::TestWithParam<std::tuple<WriteCase, int>> {};
+// Each case runs with OpenCV on one thread, where the turns run on the calling thread, and on four,
+// where an image of 128 Ki pixels or more is turned in stripes on OpenCV's threads.
+class RgbaWriterTest : public ::testing::TestWithParam<std::tuple<WriteCase, int, int>> {
+ protected:
+  void SetUp() override {
+    threads_before_ = cv::getNumThreads();
+    cv::setNumThreads(std::get<2>(GetParam()));
+  }
+  void TearDown() override { cv::setNumThreads(threads_before_); }
 
-// Sizes below, at and across the quarter turn's tile edges, odd and one-pixel-thin shapes, with
-// and without row padding; the source is a region of a larger image, so its rows (when there are
-// several) are not contiguous. A guard of untouched bytes follows the last row.
+ private:
+  int threads_before_ = 1;
+};
+
+// Sizes below, at and across the turns' block edges (4 rows by 16 columns for a quarter turn, 4
+// pixels for a half), odd and one-pixel-thin shapes, with and without row padding, and frames large
+// enough to be split into 2 and 4 stripes whose sizes fill no whole block; the source is a region
+// of a larger image, so its rows (when there are several) are not contiguous. A guard of untouched
+// bytes follows the last row.
 TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
-  const auto [c, degrees] = GetParam();
+  const auto [c, degrees, threads] = GetParam();
   const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
   const cv::Mat whole = test_frames::texturedColour(c.size + cv::Size(7, 3), 5);
   const cv::Mat bgr = whole(cv::Rect(cv::Point(4, 1), c.size));
@@ -66,7 +80,7 @@ TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
   std::vector<std::uint8_t> dst(bytes + 16, kUntouched);
   vistaloom::writeRgba(bgr, rotation, dst.data(), stride);
 
-  EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size()));
+  EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size())) << "OpenCV threads: " << threads;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          WriteCase{{40, 1}, 0}, WriteCase{{32, 32}, 0},
                                          WriteCase{{33, 65}, 8}, WriteCase{{97, 31}, 1},
                                          WriteCase{{640, 480}, 64}, WriteCase{{16, 4}, 0},
-                                         WriteCase{{17, 5}, 4}),
-                       ::testing::Values(0, 90, 180, 270)));
+                                         WriteCase{{17, 5}, 4}, WriteCase{{23, 7}, 0},
+                                         WriteCase{{401, 331}, 0}, WriteCase{{643, 487}, 12}),
+                       ::testing::Values(0, 90, 180, 270), ::testing::Values(1, 4)));
 
 TEST(RgbaRotationTest, QuarterTurnsAreTheOnlyRotations) {
   EXPECT_EQ(vistaloom::rotationFromDegrees(0), Rotation::none);

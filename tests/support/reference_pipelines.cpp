@@ -33,6 +33,12 @@ void edgeViewInPlace(cv::Mat& greyimage, cv::Mat& img) {
   cv::cvtColor(greyimage, img, cv::COLOR_GRAY2BGR, 0);
 }
 
+void edgeColour(const cv::Mat& greyimage, cv::Mat& img) {
+  cv::Mat greyimagecanny;
+  cv::Canny(greyimage, greyimagecanny, 10, 100, 3, false);
+  cv::cvtColor(greyimagecanny, img, cv::COLOR_GRAY2BGR, 0);
+}
+
 std::vector<cv::Vec4i> findSegments(const cv::Mat& greyimage) {
   const cv::Mat greyimagesmall = halfSize(greyimage);
   cv::Mat greyimagesmallcanny;
@@ -89,6 +95,15 @@ void drawMarks(cv::Mat& img, const std::vector<cv::Vec3f>& marks) {
 
 void circleOverlay(const cv::Mat& greyimage, cv::Mat& img) {
   drawCircles(img, findCircles(greyimage));
+}
+
+void cameraToBgr(const cv::Mat& y, const cv::Mat& vu, cv::Mat& bgr) {
+  cv::cvtColorTwoPlane(y, vu, bgr, cv::COLOR_YUV2BGR_NV21);
+}
+
+void bgrToTurnedRgba(const cv::Mat& bgr, int rotate_code, cv::Mat& rgba, cv::Mat& out) {
+  cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+  cv::rotate(rgba, out, rotate_code);
 }
 
 }  // namespace reference

@@ -17,6 +17,10 @@ void edgeView(cv::Mat& greyimage, cv::Mat& img);
 // expansion. The floor for the library's own overhead, where edgeView is the floor for its result.
 void edgeViewInPlace(cv::Mat& greyimage, cv::Mat& img);
 
+// Canny into a temporary, expanded into img only, leaving greyimage alone: the edge view of a
+// caller that shows nothing but the colour image, as a camera app's own OpenCV code writes it.
+void edgeColour(const cv::Mat& greyimage, cv::Mat& img);
+
 // The segments the probabilistic Hough transform finds on the half-size copy, in its pixels.
 std::vector<cv::Vec4i> findSegments(const cv::Mat& greyimage);
 // Each segment scaled up by 2, as a black shadow two pixels up and left, then a (255, 255, 0)
@@ -34,5 +38,12 @@ void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles);
 // The same marks for circles already in full-frame coordinates, rounded to the nearest pixel.
 void drawMarks(cv::Mat& img, const std::vector<cv::Vec3f>& marks);
 void circleOverlay(const cv::Mat& greyimage, cv::Mat& img);
+
+// A camera frame's way to the screen written with OpenCV's calls, as an app without the library
+// writes it: the Y plane and the interleaved V, U pairs (CV_8UC2, each where it lies) converted to
+// BGR in one call; and the colour image converted to RGBA in `rgba`, then turned by OpenCV's
+// `rotate_code` (cv::RotateFlags) into `out`.
+void cameraToBgr(const cv::Mat& y, const cv::Mat& vu, cv::Mat& bgr);
+void bgrToTurnedRgba(const cv::Mat& bgr, int rotate_code, cv::Mat& rgba, cv::Mat& out);
 
 }  // namespace reference

@@ -8,8 +8,9 @@ import org.opencv.core.Core;
  * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code frame}, {@code
  * data}, {@code throughput} (all five when none is named); {@code --quick} for a run of a few calls
  * that only shows everything still works; {@code --opencv-threads=N} for OpenCV's worker threads
- * (default 1, 0 keeps OpenCV's own choice); {@code --records=FILE} to write the results as
- * tab-separated records.
+ * (default 1, 0 keeps OpenCV's own choice; the whole frame runs on 1 and on 4 threads whatever it
+ * says); {@code --seconds=S} for the length of each paced stream of the whole frame (default 10);
+ * {@code --records=FILE} to write the results as tab-separated records.
  */
 public final class BenchMain {
   private BenchMain() {}
@@ -17,6 +18,7 @@ public final class BenchMain {
   public static void main(String[] args) throws Exception {
     boolean quick = false;
     int opencvThreads = 1;
+    double streamSeconds = 10;
     String records = null;
     List<String> parts = new ArrayList<>();
     for (String arg : args) {
@@ -24,6 +26,8 @@ public final class BenchMain {
         quick = true;
       } else if (arg.startsWith("--opencv-threads=")) {
         opencvThreads = Integer.parseInt(arg.substring("--opencv-threads=".length()));
+      } else if (arg.startsWith("--seconds=")) {
+        streamSeconds = Double.parseDouble(arg.substring("--seconds=".length()));
       } else if (arg.startsWith("--records=")) {
         records = arg.substring("--records=".length());
       } else if (List.of("jni", "peer", "frame", "data", "throughput").contains(arg)) {
@@ -51,8 +55,11 @@ public final class BenchMain {
 
     int[][] peerSizes = quick ? new int[][] {{640, 480}} : new int[][] {{640, 480}, {1280, 720}};
     // Camera frames with the row strides a device pads these widths to.
-    int[][] cameraSizes =
-        quick ? new int[][] {{640, 480, 704}} : new int[][] {{640, 480, 704}, {1280, 720, 1344}};
+    int[][] cameraSizes = quick
+        ? new int[][] {{640, 480, 704}}
+        : new int[][] {{640, 480, 704}, {1280, 720, 1344}, {1920, 1080, 1984}};
+    WholeFrameBench.Plan framePlan = new WholeFrameBench.Plan(cameraSizes, new int[] {1, 4},
+        quick ? cameraSizes[0] : new int[] {1280, 720, 1344}, quick ? 0.2 : streamSeconds);
     for (String part : parts) {
       switch (part) {
         case "jni":
@@ -62,7 +69,7 @@ public final class BenchMain {
           PeerBench.run(quick, peerSizes, report);
           break;
         case "frame":
-          WholeFrameBench.run(quick, cameraSizes, report);
+          WholeFrameBench.run(quick, framePlan, report);
           break;
         case "data":
           AsDataBench.run(quick, cameraSizes, report);

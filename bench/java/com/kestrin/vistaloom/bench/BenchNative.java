@@ -1,6 +1,7 @@
 package com.kestrin.vistaloom.bench;
 
 import com.kestrin.vistaloom.NativeLibraries;
+import java.nio.ByteBuffer;
 
 /** Native helpers of the benchmark; see bench_jni.cpp. */
 final class BenchNative {
@@ -37,4 +38,12 @@ final class BenchNative {
    * allocation counter is not preloaded (bench-java.sh preloads it).
    */
   static native long largeAllocations();
+
+  /**
+   * Medians over {@code rounds} of the parts of a frame without processing, in nanoseconds, on the
+   * camera planes given (direct buffers): memcpy of the bytes in, memcpy of the bytes out, the
+   * intake's packing, OpenCV's NV21 to BGR conversion, and the turn to RGBA by 90 degrees.
+   */
+  static native double[] frameFloor(ByteBuffer y, ByteBuffer u, ByteBuffer v, int width, int height,
+      int rowStride, int chromaPixelStride, int rounds);
 }

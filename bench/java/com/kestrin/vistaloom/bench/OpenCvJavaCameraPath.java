@@ -25,6 +25,7 @@ final class OpenCvJavaCameraPath {
   private final Mat bgr = new Mat();
   private final Mat rgba = new Mat();
   private final Mat out;
+  private final ByteBuffer outBuffer;
   private final int rotateCode;
 
   /** Output rotated by 0, 90, 180 or 270 degrees clockwise, rows {@code outRowStride} apart. */
@@ -36,6 +37,7 @@ final class OpenCvJavaCameraPath {
     int outRows = sideways ? frame.width : frame.height;
     int outCols = sideways ? frame.height : frame.width;
     this.out = new Mat(outRows, outCols, CvType.CV_8UC4, out, outRowStride);
+    outBuffer = out;
     rotateCode = rotateCode(degrees);
   }
 
@@ -70,6 +72,11 @@ final class OpenCvJavaCameraPath {
     Imgproc.cvtColor(bgr, rgba, Imgproc.COLOR_BGR2RGBA);
     Core.rotate(rgba, out, rotateCode);
     return pipelines.nativeCalls + 3;
+  }
+
+  /** The buffer the output goes to. */
+  ByteBuffer out() {
+    return outBuffer;
   }
 
   void release() {

@@ -4,8 +4,17 @@ import java.util.Arrays;
 
 /** Timings of one thing, in nanoseconds, summarised by their median. */
 final class Samples {
-  private double[] values = new double[64];
+  private double[] values;
   private int count;
+
+  Samples() {
+    this(64);
+  }
+
+  /** Room for {@code capacity} samples before the first growth, which allocates. */
+  Samples(int capacity) {
+    values = new double[Math.max(capacity, 1)];
+  }
 
   void add(double nanos) {
     if (count == values.length) {
@@ -37,7 +46,8 @@ final class Samples {
     return (quantile(0.75) - quantile(0.25)) / median();
   }
 
-  private double quantile(double q) {
+  /** The value below which a fraction q of the samples lie, interpolated. */
+  double quantile(double q) {
     if (count == 0) {
       throw new IllegalStateException("no samples");
     }

@@ -6,6 +6,7 @@ import com.kestrin.vistaloom.demo.CameraFrame;
 import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
 import java.util.function.LongSupplier;
+import org.opencv.core.Core;
 
 /**
  * The whole frame as a camera app runs it, 30 times a second: camera planes in, one pipeline,
@@ -13,69 +14,120 @@ import java.util.function.LongSupplier;
  * same job written with OpenCV's Java bindings ({@link OpenCvJavaCameraPath}), on the same camera
  * buffers, each into an output buffer of its own that is made once.
  *
- * <p>Both first run each mode once and must give the same RGBA bytes, or the run stops there.
- * Then their frames alternate; per round the ratio of the medians, and the median of the rounds'
- * ratios. Per frame it also counts the Java bytes the thread allocated, the native allocations of
- * 64 KiB or more (when the allocation counter is preloaded, see bench-java.sh) and the JNI calls.
+ * <p>For each OpenCV thread count and each size: first the floor row, what the parts of a frame
+ * without processing cost on their own (see {@link Floor}); then per mode both sides run once and
+ * must give the same RGBA bytes, or the run stops there, and their frames alternate; per round the
+ * ratio of the medians, and the median of the rounds' ratios. Per frame it also counts the Java
+ * bytes the thread allocated, the native allocations of 64 KiB or more (when the allocation
+ * counter is preloaded, see bench-java.sh) and the JNI calls. Last, per thread count and mode, a
+ * paced stream ({@link Stream}).
  */
 final class WholeFrameBench {
-  static final String[] MODES = {"none", "edge", "lines", "circles"};
+  /** A pipeline as the benchmark names it, and its feature type (-1: none, no processing). */
+  static final class Mode {
+    final String name;
+    final int featureType;
+
+    Mode(String name, int featureType) {
+      this.name = name;
+      this.featureType = featureType;
+    }
+  }
+
+  static final Mode[] MODES = {
+      new Mode("none", -1), new Mode("edge", 0), new Mode("lines", 1), new Mode("circles", 2)};
   private static final int INDEX = 0;
   private static final int DEGREES = 90;
 
   private WholeFrameBench() {}
 
-  /** Each size is {width, height, row stride}. */
-  static void run(boolean quick, int[][] sizes, Report report) {
+  /** What a run measures: sizes are {width, height, row stride}; streams last streamSeconds. */
+  static final class Plan {
+    final int[][] sizes;
+    final int[] threadCounts;
+    final int[] streamSize;
+    final double streamSeconds;
+
+    Plan(int[][] sizes, int[] threadCounts, int[] streamSize, double streamSeconds) {
+      this.sizes = sizes;
+      this.threadCounts = threadCounts;
+      this.streamSize = streamSize;
+      this.streamSeconds = streamSeconds;
+    }
+  }
+
+  static void run(boolean quick, Plan plan, Report report) {
+    int threadsBefore = Core.getNumThreads();
+    try {
+      for (int threads : plan.threadCounts) {
+        Core.setNumThreads(threads);
+        compare(quick, plan.sizes, threads, report);
+      }
+      for (int threads : plan.threadCounts) {
+        Core.setNumThreads(threads);
+        Stream.run(quick, plan.streamSize, threads, plan.streamSeconds, report);
+      }
+    } finally {
+      Core.setNumThreads(threadsBefore);
+    }
+  }
+
+  private static void compare(boolean quick, int[][] sizes, int threads, Report report) {
     AlternatingRounds timing = new AlternatingRounds(quick);
     int counted = quick ? 3 : 30;
-    report.say("Whole frame, camera planes to rotated RGBA, library vs OpenCV's Java bindings "
-            + "(rotation %d, chroma interleaved in NV21 order; medians of alternate frames, "
-            + "the ratio is the median of %d rounds' ratios):",
-        DEGREES, timing.rounds);
+    report.say("Whole frame, camera planes to rotated RGBA, library vs OpenCV's Java bindings, "
+            + "OpenCV on %d thread(s) (rotation %d, chroma interleaved in NV21 order; medians of "
+            + "alternate frames, the ratio is the median of %d rounds' ratios):",
+        threads, DEGREES, timing.rounds);
     for (int[] size : sizes) {
       int width = size[0];
       int height = size[1];
       CameraFrame camera =
           new CameraFrame(BenchNative.sceneNV21(width, height), width, height, size[2]);
+      String name = width + "x" + height + "/" + size[2];
+      Floor.run(quick, camera, name, threads, report);
       int outStride = 4 * height;
       ByteBuffer libraryOut = ByteBuffer.allocateDirect(outStride * width);
       ByteBuffer javaOut = ByteBuffer.allocateDirect(outStride * width);
       try (Processor processor = new Processor(); ImagePool pool = new ImagePool()) {
         Library library = new Library(processor, pool, camera, libraryOut, outStride);
         OpenCvJavaCameraPath peer = new OpenCvJavaCameraPath(camera, javaOut, outStride, DEGREES);
-        for (int m = 0; m < MODES.length; m++) {
-          int mode = m - 1;
-          library.run(mode);
-          peer.run(mode);
-          // Timing different work would be worthless: the two must agree on every byte first.
-          if (!libraryOut.equals(javaOut)) {
-            throw new IllegalStateException("whole frame, " + MODES[m] + " at " + width + "x"
-                + height + ": the library and OpenCV-Java give different RGBA bytes");
-          }
-          Frame libraryFrame = () -> library.run(mode);
-          Frame peerFrame = () -> peer.run(mode);
+        for (Mode mode : MODES) {
+          checkSameOutput(library, peer, mode, name, threads);
+          Frame libraryFrame = () -> library.run(mode.featureType);
+          Frame peerFrame = () -> peer.run(mode.featureType);
           LongSupplier libraryTime = () -> time(libraryFrame);
           LongSupplier peerTime = () -> time(peerFrame);
           timing.warmUp(libraryTime, peerTime);
           Cost libraryCost = Cost.of(counted, libraryFrame);
           Cost javaCost = Cost.of(counted, peerFrame);
           AlternatingRounds.Result times = timing.measure(libraryTime, peerTime);
-          String name = width + "x" + height + "/" + size[2];
           report.say("  %-8s %-14s library %8.3f ms  OpenCV-Java %8.3f ms  ratio %.3f "
                   + "(rounds %.3f to %.3f)  Java bytes/frame %s / %s  large native "
                   + "allocations/frame %s / %s  JNI calls/frame %d / %d",
-              MODES[m], name, times.library.median() / 1e6, times.peer.median() / 1e6,
+              mode.name, name, times.library.median() / 1e6, times.peer.median() / 1e6,
               times.ratios.median(), times.ratios.min(), times.ratios.max(),
               libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
               javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
-          report.record("frame", MODES[m], name, times.library.median(), times.peer.median(),
-              "same", times.ratios.median(), times.ratios.min(), times.ratios.max(),
-              libraryCost.javaBytes(), javaCost.javaBytes(), libraryCost.largeAllocations(),
-              javaCost.largeAllocations(), libraryCost.jniCalls, javaCost.jniCalls);
+          report.record("frame", mode.name, name, threads, times.library.median(),
+              times.peer.median(), "same", times.ratios.median(), times.ratios.min(),
+              times.ratios.max(), libraryCost.javaBytes(), javaCost.javaBytes(),
+              libraryCost.largeAllocations(), javaCost.largeAllocations(), libraryCost.jniCalls,
+              javaCost.jniCalls);
         }
         peer.release();
       }
+    }
+  }
+
+  /** Timing different work would be worthless: the two must agree on every byte first. */
+  static void checkSameOutput(
+      Library library, OpenCvJavaCameraPath peer, Mode mode, String size, int threads) {
+    library.run(mode.featureType);
+    peer.run(mode.featureType);
+    if (!library.out.equals(peer.out())) {
+      throw new IllegalStateException("whole frame, " + mode.name + " at " + size + " on " + threads
+          + " OpenCV thread(s): the library and OpenCV-Java give different RGBA bytes");
     }
   }
 
@@ -95,7 +147,7 @@ final class WholeFrameBench {
     private final Processor processor;
     private final ImagePool pool;
     private final CameraFrame camera;
-    private final ByteBuffer out;
+    final ByteBuffer out;
     private final int outStride;
 
     Library(

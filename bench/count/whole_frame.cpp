@@ -1,0 +1,188 @@
+#include "whole_frame.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "Processor.h"
+#include "bench_scene.h"
+#include "frame_readback.h"
+#include "image_pool.h"
+#include "image_pool_planes.h"
+#include "markers.h"
+#include "reference_pipelines.h"
+
+namespace whole_frame {
+
+namespace {
+
+constexpr int kIndex = 0;
+constexpr int kDegrees = 90;
+
+// NV21 samples as Camera2 and CameraX deliver them on most phones: rows padded to the next
+// multiple of 64 bytes (64 more when the width is one), V and U interleaved in one buffer with U
+// one byte after V, each plane ending at its last sample.
+class CameraPlanes {
+ public:
+  explicit CameraPlanes(const cv::Mat& nv21)
+      : width_(nv21.cols), height_(nv21.rows * 2 / 3), row_stride_((width_ + 64) & ~63) {
+    y_.resize(static_cast<std::size_t>(height_ - 1) * row_stride_ + width_);
+    chroma_.resize(static_cast<std::size_t>(height_ / 2 - 1) * row_stride_ + width_);
+    for (int row = 0; row < height_; ++row) {
+      std::memcpy(&y_[static_cast<std::size_t>(row) * row_stride_], nv21.ptr(row), width_);
+    }
+    for (int row = 0; row < height_ / 2; ++row) {
+      std::memcpy(&chroma_[static_cast<std::size_t>(row) * row_stride_], nv21.ptr(height_ + row),
+                  width_);
+    }
+  }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  vistaloom::Yuv420Planes planes() const {
+    vistaloom::Yuv420Planes planes;
+    planes.y = plane(y_.data(), y_.size(), 1);
+    // Both chroma planes end at their last sample: the last V, U pair is the buffer's last bytes.
+    const std::size_t chroma_bytes = chroma_.size() - 1;
+    planes.v = plane(chroma_.data(), chroma_bytes, 2);
+    planes.u = plane(chroma_.data() + 1, chroma_bytes, 2);
+    return planes;
+  }
+
+  // The planes as OpenCV's camera path sees them: the Y plane, and the V, U pairs.
+  cv::Mat y() const {
+    return cv::Mat(height_, width_, CV_8UC1, const_cast<std::uint8_t*>(y_.data()), row_stride_);
+  }
+  cv::Mat vu() const {
+    return cv::Mat(height_ / 2, width_ / 2, CV_8UC2, const_cast<std::uint8_t*>(chroma_.data()),
+                   row_stride_);
+  }
+
+ private:
+  vistaloom::Plane plane(const std::uint8_t* data, std::size_t size, int pixel_stride) const {
+    vistaloom::Plane plane;
+    plane.data = data;
+    plane.size = size;
+    plane.row_stride = row_stride_;
+    plane.pixel_stride = pixel_stride;
+    return plane;
+  }
+
+  int width_;
+  int height_;
+  int row_stride_;
+  std::vector<std::uint8_t> y_;
+  std::vector<std::uint8_t> chroma_;
+};
+
+struct Part {
+  std::string name;
+  std::function<void()> run;
+};
+
+// One side's frame, part by part, writing its RGBA image into `out`.
+struct Side {
+  std::string name;
+  std::vector<Part> parts;
+};
+
+int featureTypeOf(const std::string& mode) {
+  if (mode == "edge") return vistaloom::DETECT_CANNY;
+  if (mode == "lines") return vistaloom::DETECT_HOUGH_LINES;
+  if (mode == "circles") return vistaloom::DETECT_HOUGH_CIRCLES;
+  if (mode == "none") return -1;
+  throw std::invalid_argument("unknown mode " + mode);
+}
+
+// What the library's side needs from one frame to the next: a pool and a processor made once.
+struct LibraryPath {
+  image_pool pool;
+  Processor processor;
+};
+
+// What OpenCV's side keeps from one frame to the next, as the app's Java code keeps its Mats.
+struct OpenCvPath {
+  cv::Mat bgr;
+  cv::Mat rgba;
+};
+
+void runFrame(const Side& side) {
+  for (const Part& part : side.parts) part.run();
+}
+
+}  // namespace
+
+bool count(const std::string& mode, const cv::Mat& bgr, const std::string& size_name,
+           const std::string& scene, int warmup, int frames) {
+  const int feature_type = featureTypeOf(mode);
+  const CameraPlanes camera(bench_scene::nv21Of(bgr));
+  const cv::Size turned(camera.height(), camera.width());
+  const std::size_t stride = 4 * static_cast<std::size_t>(turned.width);
+  std::vector<std::uint8_t> library_out(stride * turned.height);
+  std::vector<std::uint8_t> opencv_out(library_out.size());
+  cv::Mat opencv_out_mat(turned, CV_8UC4, opencv_out.data(), stride);
+
+  LibraryPath library;
+  OpenCvPath opencv;
+  const vistaloom::Yuv420Planes planes = camera.planes();
+  const cv::Mat y = camera.y();
+  const cv::Mat vu = camera.vu();
+
+  Side library_side{"library", {}};
+  library_side.parts.push_back(
+      {"intake", [&] { library.pool.addYuv420(kIndex, camera.width(), camera.height(), planes); }});
+  if (feature_type >= 0) {
+    library_side.parts.push_back(
+        {"pipeline", [&] { library.processor.processImage(kIndex, &library.pool, feature_type); }});
+  }
+  library_side.parts.push_back({"readback", [&] {
+                                  vistaloom::prepareRgbaRead(
+                                      library.pool, kIndex, kDegrees,
+                                      static_cast<std::int64_t>(stride),
+                                      static_cast<std::int64_t>(library_out.size()))
+                                      ->writeTo(library_out.data());
+                                }});
+
+  Side opencv_side{"opencv", {}};
+  opencv_side.parts.push_back({"intake", [&] { reference::cameraToBgr(y, vu, opencv.bgr); }});
+  if (feature_type == vistaloom::DETECT_CANNY) {
+    opencv_side.parts.push_back({"pipeline", [&] { reference::edgeColour(y, opencv.bgr); }});
+  } else if (feature_type == vistaloom::DETECT_HOUGH_LINES) {
+    opencv_side.parts.push_back({"pipeline", [&] { reference::lineOverlay(y, opencv.bgr); }});
+  } else if (feature_type == vistaloom::DETECT_HOUGH_CIRCLES) {
+    opencv_side.parts.push_back({"pipeline", [&] { reference::circleOverlay(y, opencv.bgr); }});
+  }
+  opencv_side.parts.push_back({"readback", [&] {
+                                 reference::bgrToTurnedRgba(opencv.bgr, cv::ROTATE_90_CLOCKWISE,
+                                                            opencv.rgba, opencv_out_mat);
+                               }});
+
+  // Counting different work would be worthless: the two must write the same bytes first.
+  runFrame(library_side);
+  runFrame(opencv_side);
+  if (library_out != opencv_out) return false;
+
+  for (const Side* side : {&library_side, &opencv_side}) {
+    for (int i = 0; i < warmup; ++i) runFrame(*side);
+    for (int i = 0; i < frames; ++i) {
+      for (const Part& part : side->parts) {
+        const std::string label = "frame/" + mode + " " + size_name + " " + scene + " " +
+                                  side->name + "/" + part.name + " " + std::to_string(i);
+        vistaloom_count_start();
+        part.run();
+        vistaloom_count_stop(label.c_str());
+        std::cout << label << "\n";
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace whole_frame

@@ -1,0 +1,25 @@
+// The turned forms of the RGBA writer, each over a part of the image so that parts can run on
+// different threads: every part writes destination rows no other part writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <opencv2/core.hpp>
+
+namespace vistaloom::rgba_turns {
+
+// A quarter turn works on blocks of this many source columns: parts that start on a multiple of it
+// leave no columns to the slower scalar form but at the image's right edge.
+constexpr int kQuarterTurnColumns = 16;
+
+// A quarter turn (clockwise: destination (x, y) is source (y, rows - 1 - x); otherwise source
+// (cols - 1 - y, x)) of the source columns [cols.start, cols.end), which are destination rows.
+void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
+                 cv::Range cols);
+
+// A half turn of the destination rows [rows.start, rows.end): row y is source row rows - 1 - y,
+// right to left.
+void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows);
+
+}  // namespace vistaloom::rgba_turns
