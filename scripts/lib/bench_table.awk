@@ -71,13 +71,13 @@ csv && in_csv {
     for (i = 6; i <= 13; i++) stream[field[2], field[3], field[4], field[5], i] = field[i]
   } else if (field[1] == "data") {
     # mode, size/stride, as data ns, peer ns, ratio, low, high, pixel path ns, ratio, low, high,
-    # Java bytes per frame
+    # Java bytes per frame, colour conversions per frame
     key = field[2] SUBSEP field[3]
     if (!(field[3] in data_size_seen)) {
       data_size_seen[field[3]] = 1
       data_sizes[++data_size_count] = field[3]
     }
-    for (i = 4; i <= 13; i++) data[key, i] = field[i]
+    for (i = 4; i <= 14; i++) data[key, i] = field[i]
   } else if (field[1] == "jni") {
     jni[field[2]] = field[3]
   } else if (field[1] == "throughput") {
@@ -243,17 +243,17 @@ END {
   print ""
   print "| As data, rotation 90 | Size / row stride | OpenCV-Java as data (ms) | Library as data " \
         "(ms) | Library / OpenCV-Java (range) | Pixel path (ms) | As data / pixel path (range) | " \
-        "Java bytes per frame |"
-  print "|---|---|---:|---:|---:|---:|---:|---:|"
+        "Java bytes per frame | Colour conversions per frame |"
+  print "|---|---|---:|---:|---:|---:|---:|---:|---:|"
   split("lines circles", data_modes, " ")
   for (m = 1; m <= 2; m++) {
     for (s = 1; s <= data_size_count; s++) {
       key = data_modes[m] SUBSEP data_sizes[s]
       if (!((key, 4) in data)) continue
-      printf "| %s | %s | %.3f | %.3f | %.3f (%.3f–%.3f) | %.3f | %.3f (%.3f–%.3f) | %s |\n",
+      printf "| %s | %s | %.3f | %.3f | %.3f (%.3f–%.3f) | %.3f | %.3f (%.3f–%.3f) | %s | %s |\n",
              data_modes[m], data_sizes[s], data[key, 5] / 1e6, data[key, 4] / 1e6, data[key, 6],
              data[key, 7], data[key, 8], data[key, 9] / 1e6, data[key, 10], data[key, 11],
-             data[key, 12], data[key, 13]
+             data[key, 12], data[key, 13], data[key, 14]
     }
   }
 

@@ -104,4 +104,11 @@ JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_largeAlloca
   return count == nullptr ? -1 : static_cast<jlong>(count());
 }
 
+JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_colourConversions(JNIEnv*,
+                                                                                       jclass) {
+  using Count = std::uint64_t (*)();
+  const auto count = reinterpret_cast<Count>(dlsym(RTLD_DEFAULT, "vistaloom_colour_conversions"));
+  return count == nullptr ? -1 : static_cast<jlong>(count());
+}
+
 }  // extern "C"

@@ -80,20 +80,25 @@ final class AsDataBench {
           LongSupplier pixelTime = () -> WholeFrameBench.time(pixelFrame);
           timing.warmUp(dataTime, peerTime);
           timing.warmUp(dataTime, pixelTime);
+          long conversions = BenchNative.colourConversions();
           WholeFrameBench.Cost dataCost = WholeFrameBench.Cost.of(counted, data);
+          String conversionsPerFrame = conversions < 0
+              ? "n/a"
+              : String.format(java.util.Locale.ROOT, "%.2f",
+                  (double) (BenchNative.colourConversions() - conversions) / counted);
           AlternatingRounds.Result vsPeer = timing.measure(dataTime, peerTime);
           AlternatingRounds.Result vsPixels = timing.measure(dataTime, pixelTime);
           report.say("  %-8s %-14s as data %7.3f ms  OpenCV-Java %7.3f ms  ratio %.3f "
                   + "(rounds %.3f to %.3f)  pixel path %7.3f ms  ratio %.3f (rounds %.3f to "
-                  + "%.3f)  Java bytes/frame %s",
+                  + "%.3f)  Java bytes/frame %s  colour conversions/frame %s",
               mode, name, vsPeer.library.median() / 1e6, vsPeer.peer.median() / 1e6,
               vsPeer.ratios.median(), vsPeer.ratios.min(), vsPeer.ratios.max(),
               vsPixels.peer.median() / 1e6, vsPixels.ratios.median(), vsPixels.ratios.min(),
-              vsPixels.ratios.max(), dataCost.javaBytes());
+              vsPixels.ratios.max(), dataCost.javaBytes(), conversionsPerFrame);
           report.record("data", mode, name, vsPeer.library.median(), vsPeer.peer.median(),
               vsPeer.ratios.median(), vsPeer.ratios.min(), vsPeer.ratios.max(),
               vsPixels.peer.median(), vsPixels.ratios.median(), vsPixels.ratios.min(),
-              vsPixels.ratios.max(), dataCost.javaBytes());
+              vsPixels.ratios.max(), dataCost.javaBytes(), conversionsPerFrame);
         }
         peer.release();
       }

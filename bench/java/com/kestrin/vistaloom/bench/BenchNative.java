@@ -40,6 +40,12 @@ final class BenchNative {
   static native long largeAllocations();
 
   /**
+   * Colour images the frame pool has converted from YUV so far, or -1 when the counter is not
+   * preloaded (bench-java.sh preloads it).
+   */
+  static native long colourConversions();
+
+  /**
    * Medians over {@code rounds} of the parts of a frame without processing, in nanoseconds, on the
    * camera planes given (direct buffers): memcpy of the bytes in, memcpy of the bytes out, the
    * intake's packing, OpenCV's NV21 to BGR conversion, and the turn to RGBA by 90 degrees.
