@@ -1,8 +1,6 @@
 #include "rgba_writer.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
@@ -132,22 +130,6 @@ void writeQuarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
 }
 
 }  // namespace
-
-Rotation rotationFromDegrees(int degrees) {
-  switch (degrees) {
-    case 0:
-      return Rotation::none;
-    case 90:
-      return Rotation::quarter;
-    case 180:
-      return Rotation::half;
-    case 270:
-      return Rotation::threeQuarters;
-    default:
-      throw std::invalid_argument("rotation must be 0, 90, 180 or 270 degrees, got " +
-                                  std::to_string(degrees));
-  }
-}
 
 cv::Size rotatedSize(cv::Size size, Rotation rotation) {
   const bool swapped = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;

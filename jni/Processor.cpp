@@ -47,7 +47,7 @@ void Processor::processImage(int input_idx, image_pool* pool, int feature_type) 
 
 bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
                           std::vector<cv::Vec4i>& segments) {
-  const vistaloom::QuarterTurn turn = vistaloom::quarterTurnFromDegrees(rotation_degrees);
+  const vistaloom::Rotation turn = vistaloom::rotationFromDegrees(rotation_degrees);
   const cv::Mat greyimage = detectableGrey(input_idx, pool);
   if (greyimage.empty()) return false;
   segments.clear();
@@ -59,7 +59,7 @@ bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
 
 bool Processor::findCircles(int input_idx, image_pool* pool, int rotation_degrees,
                             std::vector<cv::Vec3f>& circles) {
-  const vistaloom::QuarterTurn turn = vistaloom::quarterTurnFromDegrees(rotation_degrees);
+  const vistaloom::Rotation turn = vistaloom::rotationFromDegrees(rotation_degrees);
   const cv::Mat greyimage = detectableGrey(input_idx, pool);
   if (greyimage.empty()) return false;
   circles.clear();
