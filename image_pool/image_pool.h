@@ -57,10 +57,21 @@ class IMAGE_POOL_API image_pool {
   // each, alpha ignored, pixel stride 4) with the plane's row stride; the grey image is derived.
   void addBgr(int i, int width, int height, const vistaloom::Plane& bgr);
   void addRgba(int i, int width, int height, const vistaloom::Plane& rgba);
+  // A frame that arrives as one run of bytes, its rows unpadded from the plane's first byte on:
+  // width * height * 3 / 2 bytes of NV21, stored as addYUVMat stores it, or width * height * 3 of
+  // BGR. After the frame size, the plane's size is checked against the frame's (frame_checks.h):
+  // exactly for SourceSize::exact, at least for SourceSize::atLeast. Its strides are not read.
+  void addNV21(int i, int width, int height, const vistaloom::Plane& nv21,
+               vistaloom::SourceSize size);
+  void addBgr(int i, int width, int height, const vistaloom::Plane& bgr,
+              vistaloom::SourceSize size);
   void convertYUVtoColor(int i, cv::Mat& out);
 
-  // Stores the two views exactly as given, sharing their buffers, with no checks: for sources that
-  // already hold decoded planes, and for tests that need frames no camera would deliver.
+  // Stores the two views as given, sharing their buffers: for sources that already hold decoded
+  // images, and for tests that need frames no camera would deliver. Throws std::invalid_argument,
+  // storing nothing, unless they keep the rule every frame keeps (checkFrameViews in
+  // frame_checks.h): a 2-D CV_8UC1 grey image and a 2-D CV_8UC3 colour image of the same size,
+  // either of which may be empty to stand for an image the frame does not have.
   void setFrame(int i, cv::Mat grey, cv::Mat colour);
   void removeFrame(int i);
 
@@ -92,6 +103,9 @@ class IMAGE_POOL_API image_pool {
   // otherwise into a new frame, built under no lock, which then takes the old one's place.
   template <class Fill>
   void intake(int i, kind source, int width, int height, Fill&& fill);
+  // The intakes once their arguments are checked.
+  void storeYuv420(int i, int width, int height, const vistaloom::Yuv420Planes& planes);
+  void storeBgr(int i, int width, int height, const vistaloom::Plane& bgr);
 
   // The entry under i, or null; the map's lock is held only while it is looked up.
   std::shared_ptr<entry> entryAt(int i);
