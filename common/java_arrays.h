@@ -1,13 +1,10 @@
-// Copies between Java arrays and cv::Mat, for results handed back to Java as new arrays and for
-// pixels Java passes in a byte[]. The Get/Set*ArrayRegion calls copy under the VM's own checks and
-// pin nothing (java_bytes.h moves ranges of arrays the same way).
+// Images handed back to Java as new arrays. SetByteArrayRegion copies under the VM's own checks and
+// pins nothing (java_bytes.h moves ranges of arrays the same way).
 #pragma once
 
 #include <climits>
-#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 
 #include <jni.h>
 #include <opencv2/core.hpp>
@@ -36,22 +33,6 @@ inline jbyteArray byteArrayFromMat(JNIEnv* jenv, const cv::Mat& image) {
                              reinterpret_cast<const jbyte*>(image.ptr(y)));
   }
   return array;
-}
-
-// A new rows x cols image of the given type holding a copy of the array, which must have exactly
-// as many bytes.
-inline cv::Mat matFromByteArray(JNIEnv* jenv, jbyteArray array, int rows, int cols, int type) {
-  if (array == nullptr) throw NullArgumentError("byte array is null");
-  cv::Mat image(rows, cols, type);
-  const std::size_t bytes = image.total() * image.elemSize();
-  const jsize length = jenv->GetArrayLength(array);
-  if (static_cast<std::size_t>(length) != bytes) {
-    throw std::invalid_argument("byte array of " + std::to_string(length) +
-                                " bytes for an image of " + std::to_string(bytes));
-  }
-  jenv->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(image.data));
-  if (jenv->ExceptionCheck()) throw JavaExceptionPending();
-  return image;
 }
 
 }  // namespace vistaloom

@@ -1,7 +1,8 @@
 // Bytes that Java hands to native code, or that native code writes back: the memory of a direct
 // ByteBuffer, or a region of a byte[] (what a heap ByteBuffer wraps). The Java side passes exactly
-// one of the two together with the region's start and length (see the ByteRanges class on the Java
-// side), so that a direct and a heap buffer reach the same C++ code as one range.
+// one of the two together with the region's start and length (ByteRanges.java splits a buffer so),
+// so that a direct and a heap buffer reach the same C++ code as one range. Whether the range is
+// there and lies inside its buffer or array is checked here and nowhere else.
 //
 // A direct buffer is read and written in place. A byte[] is never pinned: the VM's collector waits
 // for as long as an array is held in a critical region, and with CheckJNI (on in every debuggable
@@ -24,17 +25,21 @@ namespace vistaloom {
 class JavaBytes {
  public:
   // `what` names the argument in error messages. Throws NullArgumentError when both sources are
-  // null and std::invalid_argument when the region does not lie inside the buffer or array.
+  // null and std::invalid_argument when the offset or the length is negative or the region does
+  // not lie inside the buffer or array. The offset's message is the one a Java caller that passed
+  // it reads.
   JavaBytes(JNIEnv* jenv, jobject direct, jbyteArray array, jint offset, jint length,
             const char* what)
       : jenv_(jenv), array_(direct != nullptr ? nullptr : array) {
     if (direct == nullptr && array == nullptr) {
       throw NullArgumentError(std::string(what) + " is null");
     }
-    if (offset < 0 || length < 0) {
-      throw std::invalid_argument(std::string(what) + ": offset " + std::to_string(offset) +
-                                  " and length " + std::to_string(length) +
-                                  " must not be negative");
+    if (offset < 0) {
+      throw std::invalid_argument("offset must not be negative, got " + std::to_string(offset));
+    }
+    if (length < 0) {
+      throw std::invalid_argument(std::string(what) + ": length must not be negative, got " +
+                                  std::to_string(length));
     }
     const std::int64_t end = std::int64_t{offset} + length;
     if (direct != nullptr) {
@@ -53,6 +58,10 @@ class JavaBytes {
     start_ = static_cast<std::size_t>(offset);
     size_ = static_cast<std::size_t>(length);
   }
+
+  // Every byte of a byte[].
+  JavaBytes(JNIEnv* jenv, jbyteArray array, const char* what)
+      : JavaBytes(jenv, nullptr, array, 0, lengthOf(jenv, array), what) {}
 
   JavaBytes(const JavaBytes&) = delete;
   JavaBytes& operator=(const JavaBytes&) = delete;
@@ -83,6 +92,11 @@ class JavaBytes {
   }
 
  private:
+  // A null array has no length; the constructor it is passed to refuses it.
+  static jint lengthOf(JNIEnv* jenv, jbyteArray array) {
+    return array == nullptr ? 0 : jenv->GetArrayLength(array);
+  }
+
   static void checkInside(std::int64_t end, std::int64_t available, const char* what) {
     if (end > available) {
       throw std::invalid_argument(std::string(what) + ": region ends at byte " +

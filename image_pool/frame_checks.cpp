@@ -11,6 +11,20 @@ std::string frameName(const char* format, int width, int height) {
   return std::string(format) + " frame of " + std::to_string(width) + "x" + std::to_string(height);
 }
 
+std::string describe(const cv::Mat& view) {
+  std::string text = cv::typeToString(view.type());
+  if (view.dims == 2) {
+    text += ' ' + std::to_string(view.cols) + 'x' + std::to_string(view.rows);
+  } else {
+    text += ' ' + std::to_string(view.dims) + "-D";
+  }
+  return text;
+}
+
+bool hasTypeOrIsEmpty(const cv::Mat& view, int type) {
+  return view.empty() || (view.dims == 2 && view.type() == type);
+}
+
 }  // namespace
 
 void checkFrameSize(const char* format, int width, int height, bool even) {
@@ -73,6 +87,21 @@ void checkPlane(const Plane& plane, int rows, int cols, int sample_bytes) {
         std::to_string(plane.row_stride) + " + (" + std::to_string(cols) + " - 1) * " +
         std::to_string(plane.pixel_stride) + " + " + std::to_string(sample_bytes) + ")");
   }
+}
+
+void checkYuv420(const Yuv420Planes& planes, int width, int height) {
+  checkPlane(planes.y, height, width, 1);
+  checkPlane(planes.u, height / 2, width / 2, 1);
+  checkPlane(planes.v, height / 2, width / 2, 1);
+}
+
+void checkFrameViews(int index, const cv::Mat& grey, const cv::Mat& colour) {
+  const bool sizes_agree = grey.empty() || colour.empty() || grey.size() == colour.size();
+  if (hasTypeOrIsEmpty(grey, CV_8UC1) && hasTypeOrIsEmpty(colour, CV_8UC3) && sizes_agree) return;
+  throw std::invalid_argument("frame " + std::to_string(index) +
+                              ": expected a grey CV_8UC1 image and a colour CV_8UC3 image of the "
+                              "same width and height, found grey " +
+                              describe(grey) + " and colour " + describe(colour));
 }
 
 }  // namespace vistaloom

@@ -1,11 +1,14 @@
-// Size checks for every way a frame enters the pool. They run before anything is read or written,
-// and their arithmetic is unsigned 64-bit on operands already known to be positive 32-bit values,
-// so that no product can wrap, whatever width, height and strides a caller passes. Each failure is
-// a std::invalid_argument that says which limit was hit.
+// Every check of what enters the pool: a frame's size, its source's bytes, its planes, and the
+// views setFrame stores. They run before anything is read or written, and their arithmetic is
+// unsigned 64-bit on operands already known to be positive 32-bit values, so that no product can
+// wrap, whatever width, height and strides a caller passes. Each failure is a std::invalid_argument
+// that says which limit was hit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include <opencv2/core.hpp>
 
 #include "image_pool_planes.h"
 
@@ -33,5 +36,15 @@ std::uint64_t planeExtent(int rows, int cols, int row_stride, int pixel_stride, 
 // The plane must hold rows x cols samples of sample_bytes each: a pixel stride of at least 1 (and
 // at least sample_bytes), a row stride of at least one row, and enough bytes for its extent.
 void checkPlane(const Plane& plane, int rows, int cols, int sample_bytes);
+
+// The three planes of a width x height frame (checkFrameSize first): each must hold its samples
+// (checkPlane); nothing outside them is ever read.
+void checkYuv420(const Yuv420Planes& planes, int width, int height);
+
+// What every frame of the pool is, whoever stored it: a grey image that is 2-D CV_8UC1 and a colour
+// image that is 2-D CV_8UC3, of the same width and height, so that readers and processors write
+// through them in place and check nothing. An empty view stands for an image the frame does not
+// have, which every reader treats as missing, and needs no type.
+void checkFrameViews(int index, const cv::Mat& grey, const cv::Mat& colour);
 
 }  // namespace vistaloom

@@ -121,9 +121,6 @@ std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, Frame
   cv::Mat view = grey ? pool.getGrey(index) : pool.getImage(index);
   if (view.empty()) return std::nullopt;
   const char* name = grey ? "grey" : "colour";
-  if (view.dims != 2) {
-    throw std::invalid_argument(std::string("the frame's ") + name + " image is not 2-D");
-  }
   const std::int64_t needed =
       static_cast<std::int64_t>(view.rows) * view.cols * static_cast<std::int64_t>(view.elemSize());
   checkRoom(needed, available,
@@ -136,9 +133,6 @@ std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rot
   const Rotation rotation = rotationFromDegrees(rotation_degrees);
   cv::Mat colour = pool.getImage(index);
   if (colour.empty()) return std::nullopt;
-  if (colour.dims != 2 || colour.type() != CV_8UC3) {
-    throw std::invalid_argument("the frame's colour image must be 2-D CV_8UC3 to be read as RGBA");
-  }
   const cv::Size turned = rotatedSize(colour.size(), rotation);
   const std::int64_t row_bytes = std::int64_t{4} * turned.width;
   if (row_stride < row_bytes) {

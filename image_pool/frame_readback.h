@@ -54,15 +54,15 @@ class PreparedRead {
 
 // The image's rows back to back, exactly as the pool holds each pixel. Empty when the pool has no
 // frame under `index`. Throws std::invalid_argument when the image needs more than `available`
-// bytes or is not a 2-D image.
+// bytes. Like every reader, it relies on the frame rule the pool keeps (image_pool.h) and checks
+// nothing of the image itself.
 std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, FrameImage image,
                                               std::int64_t available);
 
 // The colour image as RGBA turned clockwise by `rotation_degrees`, rows `row_stride` bytes apart.
 // The rotation is checked before the frame is looked up, so a bad one is reported even for a
-// missing frame. Throws std::invalid_argument for a rotation other than 0/90/180/270, a colour
-// image that is not 2-D CV_8UC3, a row stride below 4 x the rotated width, or when the rows need
-// more than `available` bytes.
+// missing frame. Throws std::invalid_argument for a rotation other than 0/90/180/270, a row stride
+// below 4 x the rotated width, or when the rows need more than `available` bytes.
 std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rotation_degrees,
                                             std::int64_t row_stride, std::int64_t available);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 
@@ -33,6 +34,22 @@ Plane planeOf(const cv::Mat& mat, int row, int pixel_stride) {
 // copies its view.
 bool onlyHeldBy(const cv::Mat& m, int holders) {
   return m.u != nullptr && __atomic_load_n(&m.u->refcount, __ATOMIC_ACQUIRE) == holders;
+}
+
+// The plane's bytes as a run of unpadded rows of `row` bytes, samples `sample` bytes apart.
+Plane packedRows(Plane plane, int row, int sample) {
+  plane.row_stride = row;
+  plane.pixel_stride = sample;
+  return plane;
+}
+
+// Below 2^31 each (checkFrameSize first), so neither product can wrap.
+std::uint64_t nv21Bytes(int width, int height) {
+  return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) / 2 * 3;
+}
+
+std::uint64_t bgrBytes(int width, int height) {
+  return static_cast<std::uint64_t>(width) * 3 * static_cast<std::uint64_t>(height);
 }
 
 // The checked RGBA plane into `bgr`, whose size it has. In memory in one conversion; from a source
@@ -170,18 +187,25 @@ void image_pool::addYUVMat(int i, cv::Mat mat) {
   CV_Assert(mat.type() == CV_8UC1 && mat.dims == 2 && mat.rows % 3 == 0 && mat.cols % 2 == 0);
   const int height = mat.rows / 3 * 2;
   CV_Assert(height % 2 == 0);
-  Yuv420Planes planes;
-  planes.y = planeOf(mat, 0, 1);
-  planes.v = planeOf(mat, height, 2);
-  planes.u = planes.v;
-  planes.u.data += 1;
-  planes.u.size -= 1;
-  addYuv420(i, mat.cols, height, planes);
+  addYuv420(i, mat.cols, height, vistaloom::nv21Planes(planeOf(mat, 0, 1), height));
 }
 
 void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& planes) {
   vistaloom::checkFrameSize("YUV420", width, height, true);
   vistaloom::checkYuv420(planes, width, height);
+  storeYuv420(i, width, height, planes);
+}
+
+void image_pool::addNV21(int i, int width, int height, const Plane& nv21,
+                         vistaloom::SourceSize size) {
+  vistaloom::checkFrameSize("NV21", width, height, true);
+  vistaloom::checkSourceSize("NV21", width, height, nv21Bytes(width, height), nv21.size,
+                             size == vistaloom::SourceSize::exact);
+  // Bytes enough for the frame hold each of its planes' samples.
+  storeYuv420(i, width, height, vistaloom::nv21Planes(packedRows(nv21, width, 1), height));
+}
+
+void image_pool::storeYuv420(int i, int width, int height, const Yuv420Planes& planes) {
   intake(i, kind::yuv, width, height, [&](frame& f) {
     vistaloom::packNV21(planes, width, height, f.yuv);
     vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);
@@ -193,6 +217,18 @@ void image_pool::addBgr(int i, int width, int height, const Plane& bgr) {
   CV_Assert(bgr.pixel_stride == 3);
   vistaloom::checkFrameSize("BGR", width, height, false);
   vistaloom::checkPlane(bgr, height, width, 3);
+  storeBgr(i, width, height, bgr);
+}
+
+void image_pool::addBgr(int i, int width, int height, const Plane& bgr,
+                        vistaloom::SourceSize size) {
+  vistaloom::checkFrameSize("BGR", width, height, false);
+  vistaloom::checkSourceSize("BGR", width, height, bgrBytes(width, height), bgr.size,
+                             size == vistaloom::SourceSize::exact);
+  storeBgr(i, width, height, packedRows(bgr, 3 * width, 3));
+}
+
+void image_pool::storeBgr(int i, int width, int height, const Plane& bgr) {
   intake(i, kind::colour, width, height, [&](frame& f) {
     const auto row = static_cast<std::size_t>(width) * 3;
     if (static_cast<std::size_t>(bgr.row_stride) == row) {
@@ -229,6 +265,7 @@ void image_pool::convertYUVtoColor(int i, cv::Mat& out) {
 }
 
 void image_pool::setFrame(int i, cv::Mat grey, cv::Mat colour) {
+  vistaloom::checkFrameViews(i, grey, colour);
   store(i, frame{cv::Mat(), std::move(grey), std::move(colour), kind::external});
 }
 

@@ -11,7 +11,11 @@
 
 #include "image_pool_planes.h"
 
+// The class is the library's interface; IMAGE_POOL_PRIVATE keeps its private members, and the
+// library's instantiations of standard templates over them, out of the dynamic symbol table (the
+// version script image_pool.map keeps everything else out).
 #define IMAGE_POOL_API __attribute__((visibility("default")))
+#define IMAGE_POOL_PRIVATE __attribute__((visibility("hidden")))
 
 class IMAGE_POOL_API image_pool {
  public:
@@ -57,18 +61,29 @@ class IMAGE_POOL_API image_pool {
   // each, alpha ignored, pixel stride 4) with the plane's row stride; the grey image is derived.
   void addBgr(int i, int width, int height, const vistaloom::Plane& bgr);
   void addRgba(int i, int width, int height, const vistaloom::Plane& rgba);
+  // A frame that arrives as one run of bytes, its rows unpadded from the plane's first byte on:
+  // width * height * 3 / 2 bytes of NV21, stored as addYUVMat stores it, or width * height * 3 of
+  // BGR. After the frame size, the plane's size is checked against the frame's (frame_checks.h):
+  // exactly for SourceSize::exact, at least for SourceSize::atLeast. Its strides are not read.
+  void addNV21(int i, int width, int height, const vistaloom::Plane& nv21,
+               vistaloom::SourceSize size);
+  void addBgr(int i, int width, int height, const vistaloom::Plane& bgr,
+              vistaloom::SourceSize size);
   void convertYUVtoColor(int i, cv::Mat& out);
 
-  // Stores the two views exactly as given, sharing their buffers, with no checks: for sources that
-  // already hold decoded planes, and for tests that need frames no camera would deliver.
+  // Stores the two views as given, sharing their buffers: for sources that already hold decoded
+  // images, and for tests that need frames no camera would deliver. Throws std::invalid_argument,
+  // storing nothing, unless they keep the rule every frame keeps (checkFrameViews in
+  // frame_checks.h): a 2-D CV_8UC1 grey image and a 2-D CV_8UC3 colour image of the same size,
+  // either of which may be empty to stand for an image the frame does not have.
   void setFrame(int i, cv::Mat grey, cv::Mat colour);
   void removeFrame(int i);
 
  private:
   // Frames stored by setFrame are the caller's and never written in place.
-  enum class kind { external, yuv, colour };
+  enum class IMAGE_POOL_PRIVATE kind { external, yuv, colour };
 
-  struct frame {
+  struct IMAGE_POOL_PRIVATE frame {
     cv::Mat yuv;
     cv::Mat grey;
     cv::Mat colour;
@@ -81,24 +96,28 @@ class IMAGE_POOL_API image_pool {
   // A frame and the lock under which its pixels are written in place and its views are copied
   // out. The map and each call working on the frame share the entry, so that a frame replaced or
   // removed meanwhile stays whole until that call is done.
-  struct entry {
+  struct IMAGE_POOL_PRIVATE entry {
     std::mutex mutex;
     frame pixels;
   };
 
-  static frame newFrame(kind source, int width, int height);
-  static bool reusable(const frame& f, kind source, int width, int height);
+  IMAGE_POOL_PRIVATE static frame newFrame(kind source, int width, int height);
+  IMAGE_POOL_PRIVATE static bool reusable(const frame& f, kind source, int width, int height);
   // Writes the frame under i with fill(frame&): in place, under the entry's lock, if reusable;
   // otherwise into a new frame, built under no lock, which then takes the old one's place.
   template <class Fill>
-  void intake(int i, kind source, int width, int height, Fill&& fill);
+  IMAGE_POOL_PRIVATE void intake(int i, kind source, int width, int height, Fill&& fill);
+  // The intakes once their arguments are checked.
+  IMAGE_POOL_PRIVATE void storeYuv420(int i, int width, int height,
+                                      const vistaloom::Yuv420Planes& planes);
+  IMAGE_POOL_PRIVATE void storeBgr(int i, int width, int height, const vistaloom::Plane& bgr);
 
   // The entry under i, or null; the map's lock is held only while it is looked up.
-  std::shared_ptr<entry> entryAt(int i);
+  IMAGE_POOL_PRIVATE std::shared_ptr<entry> entryAt(int i);
   // One view of frame i (empty if there is none). Only that view is copied out: each copy of a
   // cv::Mat costs an atomic reference-count increment and later a decrement.
-  cv::Mat find(int i, cv::Mat frame::*view);
-  void store(int i, frame f);
+  IMAGE_POOL_PRIVATE cv::Mat find(int i, cv::Mat frame::*view);
+  IMAGE_POOL_PRIVATE void store(int i, frame f);
 
   // Guards the map alone, for as long as it takes to find, insert or remove an entry; the views
   // handed out are reference-counted, so a frame removed meanwhile stays alive until its last view

@@ -1,6 +1,8 @@
 // JNI binding of the frame pool for com.kestrin.vistaloom.jni.image_poolJNI: create and free a
-// pool, read its frames' pixels back, remove them (frames come in through
-// image_pool_intake_jni.cpp).
+// pool, read its frames' pixels back as new arrays, remove them (frames come in through
+// image_pool_intake_jni.cpp). Every method that works on a pool takes its wrapper object after the
+// handle, unused here: an argument stays reachable until the native method returns, which keeps the
+// wrapper's reclaimer from freeing the pool under the call.
 #include <jni.h>
 #include <opencv2/core.hpp>
 
@@ -13,7 +15,6 @@
 using vistaloom::byteArrayFromMat;
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
-using vistaloom::JavaExceptionPending;
 using vistaloom::pointerToHandle;
 using vistaloom::poolFrom;
 
@@ -43,42 +44,23 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_delete_1ima
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_removeFrame(JNIEnv* jenv,
                                                                                  jclass, jlong pool,
+                                                                                 jobject,
                                                                                  jint index) {
   guardJni(jenv, [&] { poolFrom(pool).removeFrame(index); });
 }
 
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_getCount(JNIEnv* jenv, jclass,
-                                                                              jlong pool) {
+                                                                              jlong pool, jobject) {
   return guardJni(jenv, jint{0}, [&] { return static_cast<jint>(poolFrom(pool).getCount()); });
 }
 
-// {width, height} of the frame's grey image, or null when the pool has no such frame.
-JNIEXPORT jintArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameSize(JNIEnv* jenv,
-                                                                                    jclass,
-                                                                                    jlong pool,
-                                                                                    jint index) {
-  return guardJni(jenv, jintArray{nullptr}, [&]() -> jintArray {
-    const cv::Mat grey = poolFrom(pool).getGrey(index);
-    if (grey.empty()) return nullptr;
-    const jint size[2] = {grey.cols, grey.rows};
-    jintArray result = jenv->NewIntArray(2);
-    if (result == nullptr) throw JavaExceptionPending();
-    jenv->SetIntArrayRegion(result, 0, 2, size);
-    return result;
-  });
-}
-
-JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readGrey(JNIEnv* jenv,
-                                                                                    jclass,
-                                                                                    jlong pool,
-                                                                                    jint index) {
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readGrey(
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index) {
   return readView(jenv, pool, index, &image_pool::getGrey);
 }
 
-JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readColour(JNIEnv* jenv,
-                                                                                      jclass,
-                                                                                      jlong pool,
-                                                                                      jint index) {
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readColour(
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index) {
   return readView(jenv, pool, index, &image_pool::getImage);
 }
 

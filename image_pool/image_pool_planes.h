@@ -38,6 +38,10 @@ struct Plane {
   std::size_t offset = 0;
 };
 
+// How many bytes a source that holds one frame back to back must have: a Java array holds exactly
+// one frame, a buffer may go on past it.
+enum class SourceSize { exact, atLeast };
+
 // A YUV 4:2:0 frame: Y at full size, U and V at half the width and half the height.
 struct Yuv420Planes {
   Plane y;

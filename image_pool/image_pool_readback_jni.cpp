@@ -1,8 +1,11 @@
 // JNI binding of the reads into the caller's memory for com.kestrin.vistaloom.jni.image_poolJNI:
 // a frame's grey, colour or rotated RGBA image written into a direct buffer or a byte[] region,
-// and a frame's width and height without an array for them. Each entry converts its arguments,
-// lets frame_readback.h check them and size the copy, then copies: into a direct buffer in place,
-// into a byte[] through Set<Type>ArrayRegion, exactly the bytes of the image (java_ranges.h).
+// and a frame's width and height without an array for them. Each entry converts its arguments
+// (JavaBytes checks the destination's range, before the frame is looked up, so that a bad one is
+// reported even for a missing frame), lets frame_readback.h check the rest and size the copy, then
+// copies: into a direct buffer in place, into a byte[] through Set<Type>ArrayRegion, exactly the
+// bytes of the image (java_ranges.h). The pool's wrapper object, passed after its handle, keeps the
+// pool reachable for the call's length and is not used here.
 #include <optional>
 
 #include <jni.h>
@@ -17,20 +20,13 @@ using vistaloom::FrameImage;
 using vistaloom::guardJni;
 using vistaloom::JavaArray;
 using vistaloom::JavaBytes;
-using vistaloom::NullArgumentError;
 using vistaloom::poolFrom;
 using vistaloom::PreparedRead;
 
 namespace {
 
-void requireDestination(jobject direct, jbyteArray array) {
-  if (direct == nullptr && array == nullptr) throw NullArgumentError("dst is null");
-}
-
-jboolean writeInto(JNIEnv* jenv, const std::optional<PreparedRead>& read, jobject direct,
-                   jbyteArray array, jint start) {
+jboolean writeInto(const std::optional<PreparedRead>& read, const JavaBytes& out) {
   if (!read) return JNI_FALSE;
-  const JavaBytes out(jenv, direct, array, start, static_cast<jint>(read->bytes()), "dst");
   if (out.memory() != nullptr) {
     read->writeTo(out.memory());
   } else {
@@ -43,9 +39,8 @@ jboolean readPacked(JNIEnv* jenv, jlong pool, jint index, FrameImage image, jobj
                     jbyteArray array, jint start, jint available) {
   return guardJni(jenv, jboolean{JNI_FALSE}, [&] {
     image_pool& source = poolFrom(pool);
-    requireDestination(direct, array);
-    return writeInto(jenv, vistaloom::preparePackedRead(source, index, image, available), direct,
-                     array, start);
+    const JavaBytes out(jenv, direct, array, start, available, "dst");
+    return writeInto(vistaloom::preparePackedRead(source, index, image, available), out);
   });
 }
 
@@ -61,38 +56,39 @@ jint frameExtent(JNIEnv* jenv, jlong pool, jint index, int cv::Mat::*extent) {
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readGreyInto(
-    JNIEnv* jenv, jclass, jlong pool, jint index, jobject direct, jbyteArray array, jint start,
-    jint available) {
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jobject direct, jbyteArray array,
+    jint start, jint available) {
   return readPacked(jenv, pool, index, FrameImage::grey, direct, array, start, available);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readColourInto(
-    JNIEnv* jenv, jclass, jlong pool, jint index, jobject direct, jbyteArray array, jint start,
-    jint available) {
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jobject direct, jbyteArray array,
+    jint start, jint available) {
   return readPacked(jenv, pool, index, FrameImage::colour, direct, array, start, available);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readRgbaInto(
-    JNIEnv* jenv, jclass, jlong pool, jint index, jobject direct, jbyteArray array, jint start,
-    jint available, jint row_stride, jint rotation_degrees) {
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jobject direct, jbyteArray array,
+    jint start, jint available, jint row_stride, jint rotation_degrees) {
   return guardJni(jenv, jboolean{JNI_FALSE}, [&] {
     image_pool& source = poolFrom(pool);
-    requireDestination(direct, array);
+    const JavaBytes out(jenv, direct, array, start, available, "dst");
     return writeInto(
-        jenv, vistaloom::prepareRgbaRead(source, index, rotation_degrees, row_stride, available),
-        direct, array, start);
+        vistaloom::prepareRgbaRead(source, index, rotation_degrees, row_stride, available), out);
   });
 }
 
 // The size of the frame's grey image, or -1 when the pool holds no frame under index.
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameWidth(JNIEnv* jenv,
                                                                                 jclass, jlong pool,
+                                                                                jobject,
                                                                                 jint index) {
   return frameExtent(jenv, pool, index, &cv::Mat::cols);
 }
 
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameHeight(JNIEnv* jenv,
                                                                                  jclass, jlong pool,
+                                                                                 jobject,
                                                                                  jint index) {
   return frameExtent(jenv, pool, index, &cv::Mat::rows);
 }

@@ -42,4 +42,10 @@ inline Plane planeOver(const JavaBytes& bytes, const JavaArray& array, int row_s
   return plane;
 }
 
+// The range as one run of a frame's bytes, for the pool's packed intakes (image_pool.h), which
+// give it the strides of the frame it holds once they have checked the frame's size.
+inline Plane packedOver(const JavaBytes& bytes, const JavaArray& array, const char* name) {
+  return planeOver(bytes, array, 0, 0, name, "row stride", "pixel stride");
+}
+
 }  // namespace vistaloom

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame_checks.h"
 #include "plane_reading.h"
 
 namespace vistaloom {
@@ -105,21 +104,13 @@ void interleave(const Plane& v, const Plane& u, int rows, int width, std::uint8_
 
 }  // namespace
 
-void checkYuv420(const Yuv420Planes& planes, int width, int height) {
-  checkPlane(planes.y, height, width, 1);
-  checkPlane(planes.u, height / 2, width / 2, 1);
-  checkPlane(planes.v, height / 2, width / 2, 1);
-}
-
-Yuv420Planes nv21Planes(const Plane& whole, int width, int height) {
-  const std::size_t y_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+Yuv420Planes nv21Planes(const Plane& whole, int height) {
+  const std::size_t y_bytes =
+      static_cast<std::size_t>(whole.row_stride) * static_cast<std::size_t>(height);
   Yuv420Planes planes;
   planes.y = whole;
-  planes.y.size = y_bytes;
-  planes.y.row_stride = width;
   planes.y.pixel_stride = 1;
-  planes.v = advanced(whole, y_bytes);
-  planes.v.row_stride = width;
+  planes.v = advanced(planes.y, y_bytes);
   planes.v.pixel_stride = 2;
   planes.u = advanced(planes.v, 1);
   return planes;

@@ -13,13 +13,10 @@
 
 namespace vistaloom {
 
-// Checks the three planes of a width x height frame (checkFrameSize first): each must hold its
-// samples (checkPlane); nothing outside them is ever read.
-void checkYuv420(const Yuv420Planes& planes, int width, int height);
-
-// The planes of a contiguous NV21 frame of at least width * height * 3 / 2 bytes from `whole`'s
-// first byte on, named as `whole` is.
-Yuv420Planes nv21Planes(const Plane& whole, int width, int height);
+// The planes of an NV21 frame that starts at `whole`'s first byte: height * 3 / 2 rows,
+// `whole.row_stride` bytes apart (the Y plane, then rows of V and U in turns), named as `whole` is.
+// The one place that knows the layout: a matrix and a run of bytes from Java are both read so.
+Yuv420Planes nv21Planes(const Plane& whole, int height);
 
 // Writes the checked planes into nv21, a continuous CV_8UC1 matrix of height * 3 / 2 rows of width
 // bytes. Overlapping interleaved chroma (U one byte after V, or V one byte after U) is read in one

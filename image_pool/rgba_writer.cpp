@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
-#include <string>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -89,22 +87,6 @@ void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::
 }
 
 }  // namespace
-
-Rotation rotationFromDegrees(int degrees) {
-  switch (degrees) {
-    case 0:
-      return Rotation::none;
-    case 90:
-      return Rotation::quarter;
-    case 180:
-      return Rotation::half;
-    case 270:
-      return Rotation::threeQuarters;
-    default:
-      throw std::invalid_argument("rotation must be 0, 90, 180 or 270 degrees, got " +
-                                  std::to_string(degrees));
-  }
-}
 
 cv::Size rotatedSize(cv::Size size, Rotation rotation) {
   const bool swapped = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;

@@ -8,13 +8,9 @@
 
 #include <opencv2/core.hpp>
 
+#include "rotation.h"
+
 namespace vistaloom {
-
-// Clockwise, as a camera reports how far its frames must be turned to be upright.
-enum class Rotation { none = 0, quarter = 90, half = 180, threeQuarters = 270 };
-
-// Throws std::invalid_argument for anything but 0, 90, 180 or 270.
-Rotation rotationFromDegrees(int degrees);
 
 // The size of `size` after turning it by `rotation`: width and height swap for a quarter turn.
 cv::Size rotatedSize(cv::Size size, Rotation rotation);

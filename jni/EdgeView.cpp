@@ -21,7 +21,7 @@ bool spansOverlap(const cv::Mat& a, const cv::Mat& b) {
 // leaves both views as they were. Only when the two views share bytes (possible for frames stored
 // with image_pool::setFrame) does the expansion clobber its own input, and the edge map is then
 // kept apart until both are written. cvtColor and copyTo write into the pool's buffers because
-// checkFrame guaranteed that the views already have the size and type they produce.
+// every frame of the pool already has the size and type they produce (image_pool.h).
 void drawEdgeView(cv::Mat& greyimage, cv::Mat& img) {
   if (!spansOverlap(greyimage, img)) {
     cv::Canny(greyimage, greyimage, 10, 100, 3, false);

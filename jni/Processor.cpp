@@ -2,7 +2,6 @@
 
 #include "CircleOverlay.h"
 #include "EdgeView.h"
-#include "FrameCheck.h"
 #include "LineOverlay.h"
 #include "QuarterTurn.h"
 
@@ -24,13 +23,6 @@ Pipeline pipelineFor(int feature_type) {
   }
 }
 
-// The frame's grey image, checked, or empty for a frame the pool does not hold.
-cv::Mat detectableGrey(int input_idx, image_pool* pool) {
-  cv::Mat greyimage = pool->getGrey(input_idx);
-  if (!greyimage.empty()) vistaloom::checkGrey(input_idx, greyimage);
-  return greyimage;
-}
-
 }  // namespace
 
 void Processor::processImage(int input_idx, image_pool* pool, int feature_type) {
@@ -38,17 +30,16 @@ void Processor::processImage(int input_idx, image_pool* pool, int feature_type) 
   cv::Mat img = pool->getImage(input_idx);
   if (img.empty() || greyimage.empty()) return;
 
-  // An unknown feature type leaves even a frame the pipelines would refuse alone.
+  // Every frame of the pool is a grey CV_8UC1 and a colour CV_8UC3 image of the same size
+  // (image_pool.h), which the pipelines write into in place.
   const Pipeline pipeline = pipelineFor(feature_type);
-  if (pipeline == nullptr) return;
-  vistaloom::checkFrame(input_idx, greyimage, img);
-  pipeline(greyimage, img);
+  if (pipeline != nullptr) pipeline(greyimage, img);
 }
 
 bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
                           std::vector<cv::Vec4i>& segments) {
-  const vistaloom::QuarterTurn turn = vistaloom::quarterTurnFromDegrees(rotation_degrees);
-  const cv::Mat greyimage = detectableGrey(input_idx, pool);
+  const vistaloom::Rotation turn = vistaloom::rotationFromDegrees(rotation_degrees);
+  const cv::Mat greyimage = pool->getGrey(input_idx);
   if (greyimage.empty()) return false;
   segments.clear();
   if (!vistaloom::findSegments(greyimage, segments)) return true;
@@ -59,8 +50,8 @@ bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
 
 bool Processor::findCircles(int input_idx, image_pool* pool, int rotation_degrees,
                             std::vector<cv::Vec3f>& circles) {
-  const vistaloom::QuarterTurn turn = vistaloom::quarterTurnFromDegrees(rotation_degrees);
-  const cv::Mat greyimage = detectableGrey(input_idx, pool);
+  const vistaloom::Rotation turn = vistaloom::rotationFromDegrees(rotation_degrees);
+  const cv::Mat greyimage = pool->getGrey(input_idx);
   if (greyimage.empty()) return false;
   circles.clear();
   if (!vistaloom::findCircles(greyimage, circles)) return true;

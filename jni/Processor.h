@@ -22,9 +22,9 @@ class Processor {
   Processor() = default;
   virtual ~Processor() = default;
 
-  // Missing frames (either view empty) and unknown feature types are silent no-ops. For the three
-  // feature types, a frame whose views are not a 2-D CV_8UC1 grey image and a CV_8UC3 colour image
-  // of the same size throws vistaloom::UnsupportedFrameError before anything is written.
+  // Missing frames (either view empty) and unknown feature types are silent no-ops. The pool keeps
+  // every frame a 2-D CV_8UC1 grey image and a CV_8UC3 colour image of the same size
+  // (image_pool.h), which is what the pipelines write into in place.
   void processImage(int input_idx, image_pool* pool, int feature_type);
 
   // What the line and circle overlays find on frame input_idx, handed out as data instead of
@@ -34,8 +34,7 @@ class Processor {
   // turns the frame. Only the grey image is read, and nothing is written into the frame. Frames
   // the overlay would leave alone give no results. Returns false, with the vector untouched, when
   // the pool holds no frame under input_idx. Throws std::invalid_argument for a rotation other
-  // than 0, 90, 180 or 270 (checked first, even for a missing frame), and
-  // vistaloom::UnsupportedFrameError for a grey image that is not 2-D CV_8UC1.
+  // than 0, 90, 180 or 270 (checked first, even for a missing frame).
   bool findLines(int input_idx, image_pool* pool, int rotation_degrees,
                  std::vector<cv::Vec4i>& segments);
   bool findCircles(int input_idx, image_pool* pool, int rotation_degrees,

@@ -1,38 +1,19 @@
 #include "QuarterTurn.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace vistaloom {
 
-QuarterTurn quarterTurnFromDegrees(int degrees) {
-  switch (degrees) {
-    case 0:
-      return QuarterTurn::none;
-    case 90:
-      return QuarterTurn::quarter;
-    case 180:
-      return QuarterTurn::half;
-    case 270:
-      return QuarterTurn::threeQuarters;
-    default:
-      throw std::invalid_argument("rotation must be 0, 90, 180 or 270 degrees, got " +
-                                  std::to_string(degrees));
-  }
-}
-
-cv::Point2f turnPoint(cv::Point2f point, cv::Size frame, QuarterTurn turn) {
+cv::Point2f turnPoint(cv::Point2f point, cv::Size frame, Rotation turn) {
   // The last column and row, where the far edge's pixels sit.
   const float right = static_cast<float>(frame.width - 1);
   const float bottom = static_cast<float>(frame.height - 1);
   switch (turn) {
-    case QuarterTurn::none:
+    case Rotation::none:
       return point;
-    case QuarterTurn::quarter:
+    case Rotation::quarter:
       return {bottom - point.y, point.x};
-    case QuarterTurn::half:
+    case Rotation::half:
       return {right - point.x, bottom - point.y};
-    case QuarterTurn::threeQuarters:
+    case Rotation::threeQuarters:
       return {point.y, right - point.x};
   }
   return point;
@@ -41,7 +22,7 @@ cv::Point2f turnPoint(cv::Point2f point, cv::Size frame, QuarterTurn turn) {
 namespace {
 
 // Integer coordinates turn exactly: the frame's extents are far below float's 24 bits.
-cv::Point turnPixel(int x, int y, cv::Size frame, QuarterTurn turn) {
+cv::Point turnPixel(int x, int y, cv::Size frame, Rotation turn) {
   const cv::Point2f turned =
       turnPoint(cv::Point2f(static_cast<float>(x), static_cast<float>(y)), frame, turn);
   return {static_cast<int>(turned.x), static_cast<int>(turned.y)};
@@ -49,8 +30,8 @@ cv::Point turnPixel(int x, int y, cv::Size frame, QuarterTurn turn) {
 
 }  // namespace
 
-void turnSegments(std::vector<cv::Vec4i>& segments, cv::Size frame, QuarterTurn turn) {
-  if (turn == QuarterTurn::none) return;
+void turnSegments(std::vector<cv::Vec4i>& segments, cv::Size frame, Rotation turn) {
+  if (turn == Rotation::none) return;
   for (cv::Vec4i& s : segments) {
     const cv::Point from = turnPixel(s[0], s[1], frame, turn);
     const cv::Point to = turnPixel(s[2], s[3], frame, turn);
@@ -58,8 +39,8 @@ void turnSegments(std::vector<cv::Vec4i>& segments, cv::Size frame, QuarterTurn 
   }
 }
 
-void turnCircles(std::vector<cv::Vec3f>& circles, cv::Size frame, QuarterTurn turn) {
-  if (turn == QuarterTurn::none) return;
+void turnCircles(std::vector<cv::Vec3f>& circles, cv::Size frame, Rotation turn) {
+  if (turn == Rotation::none) return;
   for (cv::Vec3f& c : circles) {
     const cv::Point2f centre = turnPoint(cv::Point2f(c[0], c[1]), frame, turn);
     c = cv::Vec3f(centre.x, centre.y, c[2]);

@@ -6,21 +6,18 @@
 
 #include <opencv2/core.hpp>
 
+#include "rotation.h"
+
 namespace vistaloom {
-
-enum class QuarterTurn { none = 0, quarter = 90, half = 180, threeQuarters = 270 };
-
-// Throws std::invalid_argument for anything but 0, 90, 180 or 270.
-QuarterTurn quarterTurnFromDegrees(int degrees);
 
 // Where the point (x, y) of a frame of the given size lands once the frame is turned: for a
 // quarter turn, (height - 1 - y, x). Pixel centres sit at whole coordinates, so the same map holds
 // for points between them.
-cv::Point2f turnPoint(cv::Point2f point, cv::Size frame, QuarterTurn turn);
+cv::Point2f turnPoint(cv::Point2f point, cv::Size frame, Rotation turn);
 
 // Turns segments (x1, y1, x2, y2) and circles (x, y, r) of a frame of the given size in place; a
 // radius stays as it is.
-void turnSegments(std::vector<cv::Vec4i>& segments, cv::Size frame, QuarterTurn turn);
-void turnCircles(std::vector<cv::Vec3f>& circles, cv::Size frame, QuarterTurn turn);
+void turnSegments(std::vector<cv::Vec4i>& segments, cv::Size frame, Rotation turn);
+void turnCircles(std::vector<cv::Vec3f>& circles, cv::Size frame, Rotation turn);
 
 }  // namespace vistaloom

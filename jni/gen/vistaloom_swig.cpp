@@ -1,9 +1,9 @@
 // The JNI entry points of libvistaloom.so, written by hand: the six that create, delete and run a
 // Processor and read the feature types, and the two that hand the overlays' results to Java as
-// data. The VM binds them by name to the static native methods of
-// com.kestrin.vistaloom.jni.vistaloomJNI, and that Java binding fixes this file's folder and name
-// as well as the entry points' names. Each converts its arguments, delegates in one call, and
-// through guardJni turns any C++ exception into a Java exception.
+// data. The VM binds them by their symbol names alone to the static native methods of
+// com.kestrin.vistaloom.jni.vistaloomJNI, which fixes those names; the file's folder and name are
+// this project's layout. Each converts its arguments, delegates in one call, and through guardJni
+// turns any C++ exception into a Java exception.
 #include <vector>
 
 #include <jni.h>

@@ -1,8 +1,9 @@
 // Fuzz target: turns its input into a pair of frame views that no camera would deliver (any size
 // up to a small bound, any depth and channel count, contiguous, a region of a larger image, 3-D, or
 // a grey view over the colour view's own bytes), stores them with image_pool::setFrame and runs
-// processImage with some feature type. It must return, or refuse the frame with
-// UnsupportedFrameError; any other exception escapes and aborts, which the fuzzer reports.
+// processImage with some feature type. setFrame may refuse the frame with std::invalid_argument;
+// processing whatever it stored must return, and any exception escapes and aborts, which the
+// fuzzer reports.
 //
 // Beyond what the sanitizers see, it checks what the caller is promised: a refused frame, an
 // unknown feature type and a missing index leave every byte as it was, and a processed frame is
@@ -18,12 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "FrameCheck.h"
 #include "Processor.h"
 #include "image_pool.h"
 #include "reference_pipelines.h"
@@ -250,16 +251,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!shared) grey_buffer.remember();
 
   image_pool pool;
-  pool.setFrame(index, grey, colour);
+  bool stored = true;
+  try {
+    pool.setFrame(index, grey, colour);
+  } catch (const std::invalid_argument&) {
+    stored = false;
+  }
   const bool known_type = feature_type == vistaloom::DETECT_CANNY ||
                           feature_type == vistaloom::DETECT_HOUGH_LINES ||
                           feature_type == vistaloom::DETECT_HOUGH_CIRCLES;
-  bool untouched = other_index || !known_type || grey.empty() || colour.empty();
-  try {
-    Processor().processImage(other_index ? index + 1 : index, &pool, feature_type);
-  } catch (const vistaloom::UnsupportedFrameError&) {
-    untouched = true;
-  }
+  const bool untouched = !stored || other_index || !known_type || grey.empty() || colour.empty();
+  // Whatever the pool stored, processing it must not throw.
+  Processor().processImage(other_index ? index + 1 : index, &pool, feature_type);
 
   if (untouched) {
     if (!colour_buffer.allUnchanged() || (!shared && !grey_buffer.allUnchanged())) {

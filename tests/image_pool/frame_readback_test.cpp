@@ -85,12 +85,6 @@ TEST_F(FrameReadbackTest, RowStrideBelowTheTurnedRowIsRefused) {
             "row stride must be at least 4 x 6 = 24 bytes for the 6x4 image, got -24");
 }
 
-TEST_F(FrameReadbackTest, RgbaNeedsAnEightBitThreeChannelColourImage) {
-  pool.setFrame(2, cv::Mat(4, 6, CV_8UC1, cv::Scalar(1)), cv::Mat(4, 6, CV_8UC4, cv::Scalar(2)));
-  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 2, 0, 24, 1000); }),
-            "the frame's colour image must be 2-D CV_8UC3 to be read as RGBA");
-}
-
 // A read holds its own reference on the pixels: removing the frame meanwhile frees nothing.
 TEST_F(FrameReadbackTest, FrameRemovedAfterPreparingIsStillReadWhole) {
   const std::vector<std::uint8_t> expected = packed(pool.getImage(0));

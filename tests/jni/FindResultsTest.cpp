@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "FrameCheck.h"
 #include "Processor.h"
 #include "overlay_checks.h"
 #include "pooled_frame.h"
@@ -135,7 +134,7 @@ TEST(FindResultsTest, MissingFrameGivesFalseAndLeavesTheResultsAlone) {
   EXPECT_EQ(circles, std::vector<cv::Vec3f>({{1, 2, 3}}));
 }
 
-TEST(FindResultsTest, BadRotationAndBadGreyImagesAreRefused) {
+TEST(FindResultsTest, BadRotationsAreRefused) {
   PooledFrame frame(test_frames::texturedGrey({64, 48}), test_frames::texturedColour({64, 48}));
   image_pool empty;
   Processor processor;
@@ -147,11 +146,6 @@ TEST(FindResultsTest, BadRotationAndBadGreyImagesAreRefused) {
     EXPECT_THROW(processor.findCircles(kIndex, &empty, degrees, circles), std::invalid_argument)
         << degrees << ", missing frame";
   }
-
-  image_pool pool;
-  pool.setFrame(kIndex, cv::Mat(48, 64, CV_16UC1, cv::Scalar(7)), cv::Mat());
-  EXPECT_THROW(processor.findLines(kIndex, &pool, 0, segments), vistaloom::UnsupportedFrameError);
-  EXPECT_THROW(processor.findCircles(kIndex, &pool, 0, circles), vistaloom::UnsupportedFrameError);
 }
 
 // A quarter turn clockwise as OpenCV's own rotate places a marked pixel, for segment end points.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include "FrameCheck.h"
 #include "pooled_frame.h"
 #include "test_frames.h"
 
@@ -97,38 +96,6 @@ TEST(ProcessorTest, MissingOrHalfStoredFrameIsIgnored) {
       processor.processImage(PooledFrame::kIndex + 1, &frame.pool, feature_type);
     }
     EXPECT_EQ(frame.pool.getCount(), 1) << c.name;
-  }
-}
-
-// Frames the pipelines cannot write in place are refused before anything is written, whatever the
-// feature type; unknown feature types stay silent even then.
-TEST(ProcessorTest, UnsupportedFramesAreRejectedUntouched) {
-  const cv::Size size(40, 30);
-  const int dims3[] = {4, 5, 6};
-  struct Case {
-    const char* name;
-    cv::Mat grey;
-    cv::Mat colour;
-  };
-  const Case cases[] = {
-      {"four-channel colour", test_frames::texturedGrey(size), cv::Mat(size, CV_8UC4, 200)},
-      {"one-channel colour", test_frames::texturedGrey(size), cv::Mat(size, CV_8UC1, 200)},
-      {"three-channel grey", cv::Mat(size, CV_8UC3, 50), test_frames::texturedColour(size)},
-      {"16-bit grey", cv::Mat(size, CV_16UC1, 50), test_frames::texturedColour(size)},
-      {"float colour", test_frames::texturedGrey(size), cv::Mat(size, CV_32FC3, 0.5)},
-      {"different sizes", test_frames::texturedGrey(size), test_frames::texturedColour({30, 40})},
-      {"3-D grey", cv::Mat(3, dims3, CV_8UC1, 7), test_frames::texturedColour(size)},
-  };
-  Processor processor;
-  for (const Case& c : cases) {
-    PooledFrame frame(c.grey, c.colour);
-    for (int feature_type : kFeatureTypes) {
-      EXPECT_THROW(frame.process(processor, feature_type), vistaloom::UnsupportedFrameError)
-          << c.name << ", feature type " << feature_type;
-      EXPECT_TRUE(frame.unchanged()) << c.name << ", feature type " << feature_type;
-    }
-    EXPECT_NO_THROW(frame.process(processor, 7)) << c.name;
-    EXPECT_TRUE(frame.unchanged()) << c.name;
   }
 }
 

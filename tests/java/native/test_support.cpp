@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -26,9 +27,24 @@
 using vistaloom::byteArrayFromMat;
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
-using vistaloom::matFromByteArray;
 
 namespace {
+
+// A new rows x cols image of the given type holding a copy of the array, which must have exactly
+// as many bytes.
+cv::Mat matFromByteArray(JNIEnv* jenv, jbyteArray array, int rows, int cols, int type) {
+  if (array == nullptr) throw vistaloom::NullArgumentError("byte array is null");
+  cv::Mat image(rows, cols, type);
+  const std::size_t bytes = image.total() * image.elemSize();
+  const jsize length = jenv->GetArrayLength(array);
+  if (static_cast<std::size_t>(length) != bytes) {
+    throw std::invalid_argument("byte array of " + std::to_string(length) +
+                                " bytes for an image of " + std::to_string(bytes));
+  }
+  jenv->GetByteArrayRegion(array, 0, length, reinterpret_cast<jbyte*>(image.data));
+  if (jenv->ExceptionCheck()) throw vistaloom::JavaExceptionPending();
+  return image;
+}
 
 cv::Mat randomView(int rows, int cols, int type, cv::RNG& rng) {
   cv::Mat view(rows, cols, type);
@@ -74,7 +90,8 @@ void* leaked = nullptr;
 
 extern "C" {
 
-// Stores random views of the given sizes and OpenCV types under index, with no checks.
+// Stores random views of the given sizes and OpenCV types under index through setFrame, which
+// refuses views that break the frame rule.
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_putFrame(
     JNIEnv* jenv, jclass, jlong pool, jint index, jint grey_rows, jint grey_cols, jint grey_type,
     jint colour_rows, jint colour_cols, jint colour_type) {

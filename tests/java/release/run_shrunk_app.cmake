@@ -14,18 +14,6 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "shrinking failed:\n${shrink_out}")
 endif()
 
-# The field a frame's lock stripe keeps its pool reachable with is never read, so nothing the app
-# does shows whether the optimiser dropped it; the mapping does (see the jar's rules).
-get_filename_component(out_dir ${OUT_JAR} DIRECTORY)
-get_filename_component(out_name ${OUT_JAR} NAME_WE)
-file(READ ${out_dir}/${out_name}.map mapping)
-if(NOT mapping MATCHES "FrameLocks\\$Stripe -> [^\n]*:\n(    [^\n]*\n)*    java\\.lang\\.Object pool -> ")
-  set(stripe_field_dropped TRUE)
-endif()
-if(RULES AND stripe_field_dropped)
-  message(FATAL_ERROR "the shrinker dropped the field FrameLocks$Stripe.pool")
-endif()
-
 # A small fixed heap of the serial collector, so that the VM's own resident memory holds still
 # while the reclaimer check watches the frames'.
 execute_process(COMMAND ${JAVA} -Xcheck:jni -Xms64m -Xmx64m -XX:+UseSerialGC

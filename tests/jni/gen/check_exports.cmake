@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.18)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/dynamic_symbols.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/elf_reader.cmake)
 
 # Checks the dynamic symbol table of libvistaloom.so: exactly its eight JNI entry points are defined
@@ -15,30 +16,13 @@ set(expected
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_delete_1Processor
     Java_com_kestrin_vistaloom_jni_vistaloomJNI_new_1Processor)
 
-function(symbols out)
-  execute_process(COMMAND ${NM} -D --format=posix ${ARGN} ${LIBRARY}
-                  OUTPUT_VARIABLE text RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-  endif()
-  string(REGEX REPLACE "\n$" "" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
-  set(names)
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE " .*" "" name "${line}")
-    list(APPEND names ${name})
-  endforeach()
-  list(SORT names)
-  set(${out} "${names}" PARENT_SCOPE)
-endfunction()
-
-symbols(defined --defined-only)
+dynamic_symbols(defined --defined-only)
 if(NOT defined STREQUAL expected)
   string(REPLACE ";" "\n  " found "${defined}")
   message(FATAL_ERROR "libvistaloom.so must export exactly its eight JNI entry points; it exports:\n  ${found}")
 endif()
 
-symbols(undefined --undefined-only)
+dynamic_symbols(undefined --undefined-only)
 foreach(import _ZN10image_pool7getGreyEi _ZN10image_pool8getImageEi)
   if(NOT import IN_LIST undefined)
     message(FATAL_ERROR "libvistaloom.so does not import ${import} from the frame pool library")

@@ -8,17 +8,18 @@ import java.nio.ReadOnlyBufferException;
  * itself when it is direct, or else its backing array, plus the range's first byte in that buffer
  * or array. The range is the buffer's remaining bytes; position and limit are never changed.
  *
- * <p>Native code then reads or writes the bytes: a direct buffer's memory in place, an array by
- * region, exactly the bytes it needs (see java_bytes.h). Only a read-only heap buffer, whose array
- * Java does not hand out, is copied once into a new array to be read, and only as far as the plane
- * it carries reaches.
+ * <p>Native code then checks the range (JavaBytes, java_bytes.h) and reads or writes the bytes: a
+ * direct buffer's memory in place, an array by region, exactly the bytes it needs. Only a read-only
+ * heap buffer, whose array Java does not hand out, is copied once into a new array to be read, and
+ * only as far as the plane it carries reaches. A null source becomes a range with neither a buffer
+ * nor an array, which the native side refuses by name.
  */
 final class ByteRanges {
   private ByteRanges() {}
 
   /** The buffer to pass as the direct source or destination, or null for a heap buffer. */
   static ByteBuffer direct(ByteBuffer buffer) {
-    return buffer.isDirect() ? buffer : null;
+    return buffer != null && buffer.isDirect() ? buffer : null;
   }
 
   /**
@@ -27,7 +28,7 @@ final class ByteRanges {
    * on (see {@link #planeExtent}).
    */
   static byte[] sourceArray(ByteBuffer buffer, long extent) {
-    if (buffer.isDirect()) {
+    if (buffer == null || buffer.isDirect()) {
       return null;
     }
     if (buffer.hasArray()) {
@@ -43,6 +44,9 @@ final class ByteRanges {
    * {@code extent}, which is all that {@link #sourceArray} copies of it.
    */
   static int sourceLength(ByteBuffer buffer, long extent) {
+    if (buffer == null) {
+      return 0;
+    }
     if (buffer.isDirect() || buffer.hasArray()) {
       return buffer.remaining();
     }
@@ -60,6 +64,9 @@ final class ByteRanges {
 
   /** Where the range starts in the direct buffer or in {@link #sourceArray}'s array. */
   static int sourceStart(ByteBuffer buffer) {
+    if (buffer == null) {
+      return 0;
+    }
     if (buffer.isDirect()) {
       return buffer.position();
     }
@@ -81,5 +88,19 @@ final class ByteRanges {
   /** Where the range starts in the direct buffer or in {@link #sinkArray}'s array. */
   static int sinkStart(ByteBuffer buffer) {
     return buffer.isDirect() ? buffer.position() : buffer.arrayOffset() + buffer.position();
+  }
+
+  /**
+   * Where a range from {@code offset} to the end of {@code array} starts: the offset itself, for
+   * the native side to refuse if negative, or the array's end when it lies past it, where the range
+   * holds nothing.
+   */
+  static int arrayStart(byte[] array, int offset) {
+    return Math.min(offset, array.length);
+  }
+
+  /** The bytes from {@code offset} to the end of {@code array}; none past it. */
+  static int arrayRoom(byte[] array, int offset) {
+    return Math.max(0, array.length - offset);
   }
 }

@@ -31,9 +31,9 @@ import java.util.Objects;
  * frame's samples reach.
  */
 public final class ImagePool implements AutoCloseable {
-  // Every method that names a frame has one shape: the frame's monitor, then the handle (see
-  // FrameLocks for the order and for why the monitor also keeps this pool reachable).
-  private final FrameLocks frames = new FrameLocks(this);
+  // Every method that names a frame makes its raw call through onFrame: the frame's monitor, then
+  // the handle (see FrameLocks for the order), then the call, which takes this pool as an argument.
+  private final FrameLocks frames = new FrameLocks();
   private final NativeHandle handle =
       new NativeHandle(this, "ImagePool", newPool(), image_poolJNI::delete_image_pool);
 
@@ -49,14 +49,7 @@ public final class ImagePool implements AutoCloseable {
    *     exactly {@code width * height * 3 / 2} bytes
    */
   public void addNV21Frame(int index, byte[] nv21, int width, int height) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        image_poolJNI.addNV21(pool, index, nv21, width, height);
-      } finally {
-        handle.release();
-      }
-    }
+    onFrame(index, ADD_NV21, nv21, null, null, width, height, 0, 0, 0);
   }
 
   /**
@@ -68,14 +61,7 @@ public final class ImagePool implements AutoCloseable {
    *     exactly {@code width * height * 3} bytes and fits in a Java array
    */
   public void addBgrFrame(int index, byte[] bgr, int width, int height) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        image_poolJNI.addBGR(pool, index, bgr, width, height);
-      } finally {
-        handle.release();
-      }
-    }
+    onFrame(index, ADD_BGR, bgr, null, null, width, height, 0, 0, 0);
   }
 
   /**
@@ -88,18 +74,7 @@ public final class ImagePool implements AutoCloseable {
    *     least {@code width * height * 3 / 2} bytes remaining
    */
   public void addNV21Frame(int index, ByteBuffer nv21, int width, int height) {
-    Objects.requireNonNull(nv21, "nv21 is null");
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        long extent = (long) width * height / 2 * 3;
-        image_poolJNI.addNV21Buffer(pool, index, ByteRanges.direct(nv21),
-            ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
-            ByteRanges.sourceLength(nv21, extent), width, height);
-      } finally {
-        handle.release();
-      }
-    }
+    onFrame(index, ADD_NV21_BUFFER, nv21, null, null, width, height, 0, 0, 0);
   }
 
   /**
@@ -123,26 +98,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addYuv420Frame(int index, int width, int height, ByteBuffer y, int yRowStride,
       ByteBuffer u, ByteBuffer v, int uvRowStride, int uvPixelStride) {
-    Objects.requireNonNull(y, "y is null");
-    Objects.requireNonNull(u, "u is null");
-    Objects.requireNonNull(v, "v is null");
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        long yExtent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
-        long uvExtent =
-            ByteRanges.planeExtent(height / 2, width / 2, uvRowStride, uvPixelStride, 1);
-        image_poolJNI.addYuv420(pool, index, width, height, ByteRanges.direct(y),
-            ByteRanges.sourceArray(y, yExtent), ByteRanges.sourceStart(y),
-            ByteRanges.sourceLength(y, yExtent), yRowStride, ByteRanges.direct(u),
-            ByteRanges.sourceArray(u, uvExtent), ByteRanges.sourceStart(u),
-            ByteRanges.sourceLength(u, uvExtent), ByteRanges.direct(v),
-            ByteRanges.sourceArray(v, uvExtent), ByteRanges.sourceStart(v),
-            ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride);
-      } finally {
-        handle.release();
-      }
-    }
+    onFrame(index, ADD_YUV420, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride);
   }
 
   /**
@@ -158,41 +114,21 @@ public final class ImagePool implements AutoCloseable {
    *     bytes remaining
    */
   public void addRgbaFrame(int index, ByteBuffer rgba, int width, int height, int rowStride) {
-    Objects.requireNonNull(rgba, "rgba is null");
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        long extent = ByteRanges.planeExtent(height, width, rowStride, 4, 4);
-        image_poolJNI.addRgba(pool, index, ByteRanges.direct(rgba),
-            ByteRanges.sourceArray(rgba, extent), ByteRanges.sourceStart(rgba),
-            ByteRanges.sourceLength(rgba, extent), width, height, rowStride);
-      } finally {
-        handle.release();
-      }
-    }
+    onFrame(index, ADD_RGBA, rgba, null, null, width, height, rowStride, 0, 0);
   }
 
   /** Removes the frame under {@code index}, if there is one. */
   public void removeFrame(int index) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        image_poolJNI.removeFrame(pool, index);
-      } finally {
-        handle.release();
-      }
-    }
+    onFrame(index, REMOVE, null, null, null, 0, 0, 0, 0, 0);
   }
 
   /** The number of frames held. */
   public int size() {
-    synchronized (frames.pool()) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.getCount(pool);
-      } finally {
-        handle.release();
-      }
+    long pool = handle.acquire();
+    try {
+      return image_poolJNI.getCount(pool, this);
+    } finally {
+      handle.release();
     }
   }
 
@@ -212,26 +148,16 @@ public final class ImagePool implements AutoCloseable {
 
   /** A copy of the frame's grey image, one byte per pixel, or null if there is no such frame. */
   public byte[] readGrey(int index) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readGrey(pool, index);
-      } finally {
-        handle.release();
-      }
-    }
+    byte[][] copy = new byte[1][];
+    onFrame(index, READ_GREY, copy, null, null, 0, 0, 0, 0, 0);
+    return copy[0];
   }
 
   /** A copy of the frame's colour image, three bytes per pixel in BGR order, or null. */
   public byte[] readColour(int index) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readColour(pool, index);
-      } finally {
-        handle.release();
-      }
-    }
+    byte[][] copy = new byte[1][];
+    onFrame(index, READ_COLOUR, copy, null, null, 0, 0, 0, 0, 0);
+    return copy[0];
   }
 
   /**
@@ -244,15 +170,8 @@ public final class ImagePool implements AutoCloseable {
    *     between {@code offset} and the end of {@code dst}; {@code dst} is then untouched
    */
   public boolean readGrey(int index, byte[] dst, int offset) {
-    int available = arrayRoom(dst, offset);
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readGreyInto(pool, index, null, dst, offset, available);
-      } finally {
-        handle.release();
-      }
-    }
+    Objects.requireNonNull(dst, "dst");
+    return onFrame(index, READ_GREY_INTO_ARRAY, dst, null, null, offset, 0, 0, 0, 0) != 0;
   }
 
   /**
@@ -265,15 +184,8 @@ public final class ImagePool implements AutoCloseable {
    *     between {@code offset} and the end of {@code dst}; {@code dst} is then untouched
    */
   public boolean readColour(int index, byte[] dst, int offset) {
-    int available = arrayRoom(dst, offset);
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readColourInto(pool, index, null, dst, offset, available);
-      } finally {
-        handle.release();
-      }
-    }
+    Objects.requireNonNull(dst, "dst");
+    return onFrame(index, READ_COLOUR_INTO_ARRAY, dst, null, null, offset, 0, 0, 0, 0) != 0;
   }
 
   /**
@@ -288,15 +200,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readGrey(int index, ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readGreyInto(
-            pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
-      } finally {
-        handle.release();
-      }
-    }
+    return onFrame(index, READ_GREY_INTO_BUFFER, dst, array, null, 0, 0, 0, 0, 0) != 0;
   }
 
   /**
@@ -312,15 +216,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readColour(int index, ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readColourInto(
-            pool, index, ByteRanges.direct(dst), array, ByteRanges.sinkStart(dst), dst.remaining());
-      } finally {
-        handle.release();
-      }
-    }
+    return onFrame(index, READ_COLOUR_INTO_BUFFER, dst, array, null, 0, 0, 0, 0, 0) != 0;
   }
 
   /**
@@ -345,15 +241,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readRgba(int index, ByteBuffer dst, int rowStride, int rotationDegrees) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.readRgbaInto(pool, index, ByteRanges.direct(dst), array,
-            ByteRanges.sinkStart(dst), dst.remaining(), rowStride, rotationDegrees);
-      } finally {
-        handle.release();
-      }
-    }
+    return onFrame(index, READ_RGBA, dst, array, null, rowStride, rotationDegrees, 0, 0, 0) != 0;
   }
 
   public boolean isClosed() {
@@ -384,25 +272,11 @@ public final class ImagePool implements AutoCloseable {
   }
 
   private int frameWidth(int index) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.frameWidth(pool, index);
-      } finally {
-        handle.release();
-      }
-    }
+    return (int) onFrame(index, WIDTH, null, null, null, 0, 0, 0, 0, 0);
   }
 
   private int frameHeight(int index) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return image_poolJNI.frameHeight(pool, index);
-      } finally {
-        handle.release();
-      }
-    }
+    return (int) onFrame(index, HEIGHT, null, null, null, 0, 0, 0, 0, 0);
   }
 
   private static long newPool() {
@@ -418,12 +292,135 @@ public final class ImagePool implements AutoCloseable {
     return dimension;
   }
 
-  /** The bytes from {@code offset} to the end of {@code dst}. */
-  private static int arrayRoom(byte[] dst, int offset) {
-    Objects.requireNonNull(dst, "dst");
-    if (offset < 0) {
-      throw new IllegalArgumentException("offset must not be negative, got " + offset);
+  /**
+   * One raw call on a frame, which {@link #onFrame} makes under the frame's monitor with the pool
+   * open. It is given the pool's handle, this pool (which the native method takes as an argument,
+   * and so keeps reachable until it returns), the frame's index and the call's own arguments, in
+   * slots of which it reads those it needs; its result, if any, fits in the long. Each is a
+   * constant lambda that captures nothing, so that no call allocates for it.
+   */
+  private interface FrameCall<A, B, C> {
+    long run(
+        long pool, ImagePool wrapper, int index, A a, B b, C c, int p, int q, int r, int s, int t);
+  }
+
+  private <A, B, C> long onFrame(
+      int index, FrameCall<A, B, C> call, A a, B b, C c, int p, int q, int r, int s, int t) {
+    synchronized (frames.of(index)) {
+      long pool = handle.acquire();
+      try {
+        return call.run(pool, this, index, a, b, c, p, q, r, s, t);
+      } finally {
+        handle.release();
+      }
     }
-    return Math.max(0, dst.length - offset);
+  }
+
+  private static final FrameCall<byte[], Void, Void> ADD_NV21 =
+      (pool, wrapper, index, nv21, b, c, width, height, r, s, t) -> {
+    image_poolJNI.addNV21(pool, wrapper, index, nv21, width, height);
+    return 0;
+  };
+
+  private static final FrameCall<byte[], Void, Void> ADD_BGR =
+      (pool, wrapper, index, bgr, b, c, width, height, r, s, t) -> {
+    image_poolJNI.addBGR(pool, wrapper, index, bgr, width, height);
+    return 0;
+  };
+
+  private static final FrameCall<ByteBuffer, Void, Void> ADD_NV21_BUFFER =
+      (pool, wrapper, index, nv21, b, c, width, height, r, s, t) -> {
+    long extent = (long) width * height / 2 * 3;
+    image_poolJNI.addNV21Buffer(pool, wrapper, index, ByteRanges.direct(nv21),
+        ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
+        ByteRanges.sourceLength(nv21, extent), width, height);
+    return 0;
+  };
+
+  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer> ADD_YUV420 =
+      (pool, wrapper, index, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride) -> {
+    long yExtent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
+    long uvExtent = ByteRanges.planeExtent(height / 2, width / 2, uvRowStride, uvPixelStride, 1);
+    image_poolJNI.addYuv420(pool, wrapper, index, width, height, ByteRanges.direct(y),
+        ByteRanges.sourceArray(y, yExtent), ByteRanges.sourceStart(y),
+        ByteRanges.sourceLength(y, yExtent), yRowStride, ByteRanges.direct(u),
+        ByteRanges.sourceArray(u, uvExtent), ByteRanges.sourceStart(u),
+        ByteRanges.sourceLength(u, uvExtent), ByteRanges.direct(v),
+        ByteRanges.sourceArray(v, uvExtent), ByteRanges.sourceStart(v),
+        ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride);
+    return 0;
+  };
+
+  private static final FrameCall<ByteBuffer, Void, Void> ADD_RGBA =
+      (pool, wrapper, index, rgba, b, c, width, height, rowStride, s, t) -> {
+    long extent = ByteRanges.planeExtent(height, width, rowStride, 4, 4);
+    image_poolJNI.addRgba(pool, wrapper, index, ByteRanges.direct(rgba),
+        ByteRanges.sourceArray(rgba, extent), ByteRanges.sourceStart(rgba),
+        ByteRanges.sourceLength(rgba, extent), width, height, rowStride);
+    return 0;
+  };
+
+  private static final FrameCall<Void, Void, Void> REMOVE =
+      (pool, wrapper, index, a, b, c, p, q, r, s, t) -> {
+    image_poolJNI.removeFrame(pool, wrapper, index);
+    return 0;
+  };
+
+  // A new array is what these reads are for; the one-element holder carries it out.
+  private static final FrameCall<byte[][], Void, Void> READ_GREY =
+      (pool, wrapper, index, copy, b, c, p, q, r, s, t) -> {
+    copy[0] = image_poolJNI.readGrey(pool, wrapper, index);
+    return 0;
+  };
+
+  private static final FrameCall<byte[][], Void, Void> READ_COLOUR =
+      (pool, wrapper, index, copy, b, c, p, q, r, s, t) -> {
+    copy[0] = image_poolJNI.readColour(pool, wrapper, index);
+    return 0;
+  };
+
+  private static final FrameCall<byte[], Void, Void> READ_GREY_INTO_ARRAY =
+      (pool, wrapper, index, dst, b, c, offset, q, r, s, t) -> {
+    return done(image_poolJNI.readGreyInto(pool, wrapper, index, null, dst,
+        ByteRanges.arrayStart(dst, offset), ByteRanges.arrayRoom(dst, offset)));
+  };
+
+  private static final FrameCall<byte[], Void, Void> READ_COLOUR_INTO_ARRAY =
+      (pool, wrapper, index, dst, b, c, offset, q, r, s, t) -> {
+    return done(image_poolJNI.readColourInto(pool, wrapper, index, null, dst,
+        ByteRanges.arrayStart(dst, offset), ByteRanges.arrayRoom(dst, offset)));
+  };
+
+  private static final FrameCall<ByteBuffer, byte[], Void> READ_GREY_INTO_BUFFER =
+      (pool, wrapper, index, dst, array, c, p, q, r, s, t) -> {
+    return done(image_poolJNI.readGreyInto(pool, wrapper, index, ByteRanges.direct(dst), array,
+        ByteRanges.sinkStart(dst), dst.remaining()));
+  };
+
+  private static final FrameCall<ByteBuffer, byte[], Void> READ_COLOUR_INTO_BUFFER =
+      (pool, wrapper, index, dst, array, c, p, q, r, s, t) -> {
+    return done(image_poolJNI.readColourInto(pool, wrapper, index, ByteRanges.direct(dst), array,
+        ByteRanges.sinkStart(dst), dst.remaining()));
+  };
+
+  private static final FrameCall<ByteBuffer, byte[], Void> READ_RGBA =
+      (pool, wrapper, index, dst, array, c, rowStride, rotationDegrees, r, s, t) -> {
+    return done(image_poolJNI.readRgbaInto(pool, wrapper, index, ByteRanges.direct(dst), array,
+        ByteRanges.sinkStart(dst), dst.remaining(), rowStride, rotationDegrees));
+  };
+
+  private static final FrameCall<Void, Void, Void> WIDTH =
+      (pool, wrapper, index, a, b, c, p, q, r, s, t) -> {
+    return image_poolJNI.frameWidth(pool, wrapper, index);
+  };
+
+  private static final FrameCall<Void, Void, Void> HEIGHT =
+      (pool, wrapper, index, a, b, c, p, q, r, s, t) -> {
+    return image_poolJNI.frameHeight(pool, wrapper, index);
+  };
+
+  /** A read's result as onFrame returns it: whether the frame was there to read. */
+  private static long done(boolean read) {
+    return read ? 1 : 0;
   }
 }

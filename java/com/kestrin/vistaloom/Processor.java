@@ -52,7 +52,7 @@ public final class Processor implements AutoCloseable {
   public void processImage(int index, ImagePool pool, int featureType) {
     Objects.requireNonNull(pool, "pool");
     // This processor and the pool stay reachable until the native call returns, because both are
-    // passed to it; the frame's monitor also keeps the pool reachable (see FrameLocks).
+    // passed to it.
     long processor = handle.acquire();
     try {
       synchronized (pool.frameLock(index)) {

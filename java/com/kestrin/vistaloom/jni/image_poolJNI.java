@@ -5,7 +5,10 @@ import java.nio.ByteBuffer;
 
 /**
  * The raw entry points of the frame pool in libimage_pool.so; prefer {@link
- * com.kestrin.vistaloom.ImagePool}.
+ * com.kestrin.vistaloom.ImagePool}. Every method that works on a pool takes, after its handle, the
+ * object that owns the handle (or null for a pool created here): being an argument keeps that
+ * object reachable until the method returns, so that its reclaimer cannot free the pool under the
+ * call.
  */
 public final class image_poolJNI {
   static {
@@ -18,55 +21,55 @@ public final class image_poolJNI {
 
   public static final native void delete_image_pool(long pool);
 
-  public static final native void addNV21(long pool, int index, byte[] nv21, int width, int height);
+  public static final native void addNV21(
+      long pool, Object wrapper, int index, byte[] nv21, int width, int height);
 
-  public static final native void addBGR(long pool, int index, byte[] bgr, int width, int height);
+  public static final native void addBGR(
+      long pool, Object wrapper, int index, byte[] bgr, int width, int height);
 
   /*
    * The ByteBuffer forms take each range of bytes as a direct buffer or else an array, plus the
    * range's start and length in it: exactly one of direct and array is non-null.
    */
 
-  public static final native void addNV21Buffer(long pool, int index, ByteBuffer direct,
-      byte[] array, int start, int length, int width, int height);
+  public static final native void addNV21Buffer(long pool, Object wrapper, int index,
+      ByteBuffer direct, byte[] array, int start, int length, int width, int height);
 
-  public static final native void addYuv420(long pool, int index, int width, int height,
-      ByteBuffer yDirect, byte[] yArray, int yStart, int yLength, int yRowStride,
+  public static final native void addYuv420(long pool, Object wrapper, int index, int width,
+      int height, ByteBuffer yDirect, byte[] yArray, int yStart, int yLength, int yRowStride,
       ByteBuffer uDirect, byte[] uArray, int uStart, int uLength, ByteBuffer vDirect, byte[] vArray,
       int vStart, int vLength, int uvRowStride, int uvPixelStride);
 
-  public static final native void addRgba(long pool, int index, ByteBuffer direct, byte[] array,
-      int start, int length, int width, int height, int rowStride);
+  public static final native void addRgba(long pool, Object wrapper, int index, ByteBuffer direct,
+      byte[] array, int start, int length, int width, int height, int rowStride);
 
-  public static final native void removeFrame(long pool, int index);
+  public static final native void removeFrame(long pool, Object wrapper, int index);
 
-  public static final native int getCount(long pool);
+  public static final native int getCount(long pool, Object wrapper);
 
-  /** {width, height} of the frame, or null when the pool holds no frame under index. */
-  public static final native int[] frameSize(long pool, int index);
+  public static final native byte[] readGrey(long pool, Object wrapper, int index);
 
-  public static final native byte[] readGrey(long pool, int index);
-
-  public static final native byte[] readColour(long pool, int index);
+  public static final native byte[] readColour(long pool, Object wrapper, int index);
 
   /** The frame's width, or -1 when the pool holds no frame under index. */
-  public static final native int frameWidth(long pool, int index);
+  public static final native int frameWidth(long pool, Object wrapper, int index);
 
   /** The frame's height, or -1 when the pool holds no frame under index. */
-  public static final native int frameHeight(long pool, int index);
+  public static final native int frameHeight(long pool, Object wrapper, int index);
 
   /**
    * Writes the grey image into {@code direct} (a direct buffer) or else {@code array}, from byte
    * {@code start} on, where {@code available} bytes may be written; false when there is no frame.
    */
-  public static final native boolean readGreyInto(
-      long pool, int index, ByteBuffer direct, byte[] array, int start, int available);
+  public static final native boolean readGreyInto(long pool, Object wrapper, int index,
+      ByteBuffer direct, byte[] array, int start, int available);
 
   /** As {@link #readGreyInto}, for the BGR colour image. */
-  public static final native boolean readColourInto(
-      long pool, int index, ByteBuffer direct, byte[] array, int start, int available);
+  public static final native boolean readColourInto(long pool, Object wrapper, int index,
+      ByteBuffer direct, byte[] array, int start, int available);
 
   /** As {@link #readGreyInto}, for the colour image as rotated RGBA rows rowStride bytes apart. */
-  public static final native boolean readRgbaInto(long pool, int index, ByteBuffer direct,
-      byte[] array, int start, int available, int rowStride, int rotationDegrees);
+  public static final native boolean readRgbaInto(long pool, Object wrapper, int index,
+      ByteBuffer direct, byte[] array, int start, int available, int rowStride,
+      int rotationDegrees);
 }

@@ -131,32 +131,25 @@ class ProcessorTest {
     assertFrameUnchanged();
   }
 
-  @ParameterizedTest
-  @ValueSource(ints = {0, 1, 2})
-  void unsupportedFrameIsRejectedUntouched(int featureType) {
+  // The pool refuses a frame no pipeline could write in place (the frame rule of image_pool.h) as
+  // it is stored, so that processing never meets one: the frame under the index stays as it was.
+  @Test
+  void unsupportedFrameIsRejectedUntouched() {
     long poolHandle = pool.acquireHandle();
-    byte[] before;
+    IllegalArgumentException e;
     try {
-      NativeTestSupport.putFrame(poolHandle, INDEX, HEIGHT, WIDTH, NativeTestSupport.CV_8UC1,
-          HEIGHT, WIDTH, NativeTestSupport.CV_8UC4);
-      before = NativeTestSupport.rawBytes(poolHandle, INDEX);
+      e = assertThrows(IllegalArgumentException.class,
+          ()
+              -> NativeTestSupport.putFrame(poolHandle, INDEX, HEIGHT, WIDTH,
+                  NativeTestSupport.CV_8UC1, HEIGHT, WIDTH, NativeTestSupport.CV_8UC4));
     } finally {
       pool.releaseHandle();
     }
-
-    IllegalArgumentException e = assertThrows(
-        IllegalArgumentException.class, () -> processor.processImage(INDEX, pool, featureType));
     assertTrue(e.getMessage().contains("expected a grey CV_8UC1 image and a colour CV_8UC3"),
         e.getMessage());
     assertTrue(e.getMessage().contains("found grey CV_8UC1 160x120 and colour CV_8UC4 160x120"),
         e.getMessage());
-
-    long after = pool.acquireHandle();
-    try {
-      assertArrayEquals(before, NativeTestSupport.rawBytes(after, INDEX));
-    } finally {
-      pool.releaseHandle();
-    }
+    assertFrameUnchanged();
   }
 
   @Test

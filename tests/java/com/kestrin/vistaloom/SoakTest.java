@@ -108,12 +108,13 @@ class SoakTest {
             outcomes[0]++;
             break;
           case 1:
-            putRefusedFrame(poolHandle, round);
+            // The pool refuses the frame as it is stored; processing then finds none.
             try {
-              processor.processImage(REFUSED, pool, FEATURE_TYPES[round % FEATURE_TYPES.length]);
+              putRefusedFrame(poolHandle, round);
             } catch (IllegalArgumentException expected) {
               outcomes[1]++;
             }
+            processor.processImage(REFUSED, pool, FEATURE_TYPES[round % FEATURE_TYPES.length]);
             break;
           case 2:
             processor.processImage(VALID, pool, UNKNOWN_TYPES[round % UNKNOWN_TYPES.length]);

@@ -7,7 +7,6 @@ import com.kestrin.vistaloom.jni.vistaloomJNI;
 import java.io.BufferedReader;
 import java.io.FileReader;
 import java.io.IOException;
-import java.util.Arrays;
 
 /** The raw bindings the Java API does not call, the frame locks, and the reclaimer. */
 final class LifetimeChecks {
@@ -30,10 +29,8 @@ final class LifetimeChecks {
     long pool = image_poolJNI.new_image_pool();
     try {
       Check.that(first != 0 && second != 0 && first != second, "two distinct processors");
-      image_poolJNI.addBGR(pool, 2, Pictures.noiseBgr(6, 4, 6), 6, 4);
-      Check.that(Arrays.equals(new int[] {6, 4}, image_poolJNI.frameSize(pool, 2)), "frameSize");
-      Check.that(image_poolJNI.frameSize(pool, 3) == null, "frameSize of a missing frame");
-      Check.equal(1, image_poolJNI.getCount(pool), "getCount");
+      image_poolJNI.addBGR(pool, null, 2, Pictures.noiseBgr(6, 4, 6), 6, 4);
+      Check.equal(1, image_poolJNI.getCount(pool, null), "getCount");
       vistaloomJNI.Processor_processImage(first, null, 2, pool, null, Processor.DETECT_CANNY);
       Check.fails(NullPointerException.class, "zero pool handle",
           () -> vistaloomJNI.Processor_processImage(first, null, 2, 0, null, 0));
