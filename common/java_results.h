@@ -37,9 +37,11 @@ class JavaResults {
   JavaResults(JNIEnv* jenv, jobject direct, Array array, jint start, jint room, bool swap_bytes)
       : jenv_(jenv), array_(direct == nullptr ? array : nullptr), swap_bytes_(swap_bytes) {
     if (direct == nullptr && array == nullptr) throw NullArgumentError("dst is null");
-    if (start < 0 || room < 0) {
-      throw std::invalid_argument("dst: offset " + std::to_string(start) + " and room " +
-                                  std::to_string(room) + " must not be negative");
+    if (start < 0) {
+      throw std::invalid_argument("offset must not be negative, got " + std::to_string(start));
+    }
+    if (room < 0) {
+      throw std::invalid_argument("dst: room must not be negative, got " + std::to_string(room));
     }
     std::int64_t available;
     if (direct != nullptr) {

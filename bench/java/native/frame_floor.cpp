@@ -14,6 +14,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "frame_checks.h"
 #include "image_pool_planes.h"
 #include "jni_errors.h"
 #include "nv21_packing.h"

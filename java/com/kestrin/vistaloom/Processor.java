@@ -44,29 +44,12 @@ public final class Processor implements AutoCloseable {
    * Processes frame {@code index} of {@code pool} in place. A frame the pool does not hold and a
    * feature type other than the three constants leave the pool unchanged.
    *
-   * @throws IllegalArgumentException if the frame's images are not an 8-bit grey image and an 8-bit
-   *     three-channel colour image of the same size; the frame is then left unchanged
    * @throws IllegalStateException if this processor or the pool is closed
    * @throws NullPointerException if {@code pool} is null
    */
   public void processImage(int index, ImagePool pool, int featureType) {
     Objects.requireNonNull(pool, "pool");
-    // This processor and the pool stay reachable until the native call returns, because both are
-    // passed to it.
-    long processor = handle.acquire();
-    try {
-      synchronized (pool.frameLock(index)) {
-        long poolHandle = pool.acquireHandle();
-        try {
-          vistaloomJNI.Processor_processImage(
-              processor, this, index, poolHandle, pool, featureType);
-        } finally {
-          pool.releaseHandle();
-        }
-      }
-    } finally {
-      handle.release();
-    }
+    onFrame(PROCESS, index, pool, featureType, null, null, null, 0, 0, false);
   }
 
   /**
@@ -88,15 +71,14 @@ public final class Processor implements AutoCloseable {
    * @throws NullPointerException if {@code pool} or {@code dst} is null
    * @throws ReadOnlyBufferException if {@code dst} is read-only
    * @throws IllegalArgumentException, with {@code dst} untouched, if {@code rotationDegrees} is not
-   *     0, 90, 180 or 270 (reported even when there is no frame), the frame's grey image is not
-   *     8-bit with one channel, or {@code dst} is a view of a heap {@code ByteBuffer}, which is
-   *     neither direct nor backed by an array
+   *     0, 90, 180 or 270 (reported even when there is no frame), or {@code dst} is a view of a
+   *     heap {@code ByteBuffer}, which is neither direct nor backed by an array
    * @throws IllegalStateException if this processor or the pool is closed
    */
   public int findLines(int index, ImagePool pool, int rotationDegrees, IntBuffer dst) {
     Objects.requireNonNull(pool, "pool");
     int[] array = heapArray(dst) ? dst.array() : null;
-    return find(true, index, pool, rotationDegrees, directOrNull(dst), array, null,
+    return onFrame(FIND_LINES, index, pool, rotationDegrees, directOrNull(dst), array, null,
         bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
   }
 
@@ -109,9 +91,11 @@ public final class Processor implements AutoCloseable {
    */
   public int findLines(int index, ImagePool pool, int rotationDegrees, int[] dst, int offset) {
     Objects.requireNonNull(pool, "pool");
-    int room = arrayRoom(Objects.requireNonNull(dst, "dst").length, offset);
-    return find(
-        true, index, pool, rotationDegrees, null, dst, null, dst.length - room, room, false);
+    // The native side refuses a negative offset, before it looks for the frame; one past the end
+    // leaves no room.
+    int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
+    return onFrame(FIND_LINES, index, pool, rotationDegrees, null, dst, null, start,
+        Math.max(0, dst.length - start), false);
   }
 
   /**
@@ -128,7 +112,7 @@ public final class Processor implements AutoCloseable {
   public int findCircles(int index, ImagePool pool, int rotationDegrees, FloatBuffer dst) {
     Objects.requireNonNull(pool, "pool");
     float[] array = heapArray(dst) ? dst.array() : null;
-    return find(false, index, pool, rotationDegrees, directOrNull(dst), null, array,
+    return onFrame(FIND_CIRCLES, index, pool, rotationDegrees, directOrNull(dst), null, array,
         bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
   }
 
@@ -141,9 +125,9 @@ public final class Processor implements AutoCloseable {
    */
   public int findCircles(int index, ImagePool pool, int rotationDegrees, float[] dst, int offset) {
     Objects.requireNonNull(pool, "pool");
-    int room = arrayRoom(Objects.requireNonNull(dst, "dst").length, offset);
-    return find(
-        false, index, pool, rotationDegrees, null, null, dst, dst.length - room, room, false);
+    int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
+    return onFrame(FIND_CIRCLES, index, pool, rotationDegrees, null, null, dst, start,
+        Math.max(0, dst.length - start), false);
   }
 
   public boolean isClosed() {
@@ -162,18 +146,34 @@ public final class Processor implements AutoCloseable {
     handle.close();
   }
 
-  /** Locks as processImage does and runs the line or the circle detector into one destination. */
-  private int find(boolean lines, int index, ImagePool pool, int rotationDegrees, Buffer direct,
-      int[] ints, float[] floats, int start, int room, boolean swapBytes) {
+  private static final int PROCESS = 0;
+  private static final int FIND_LINES = 1;
+  private static final int FIND_CIRCLES = 2;
+
+  /**
+   * Makes one raw call on frame {@code index}: under the frame's monitor, with this processor's and
+   * the pool's handles locked open. Both objects stay reachable until the native call returns,
+   * because both are passed to it. {@code argument} is the feature type or the rotation.
+   */
+  private int onFrame(int call, int index, ImagePool pool, int argument, Buffer direct, int[] ints,
+      float[] floats, int start, int room, boolean swapBytes) {
     long processor = handle.acquire();
     try {
       synchronized (pool.frameLock(index)) {
         long poolHandle = pool.acquireHandle();
         try {
-          return lines ? vistaloomJNI.Processor_findLines(processor, this, index, poolHandle, pool,
-                     rotationDegrees, direct, ints, start, room, swapBytes)
-                       : vistaloomJNI.Processor_findCircles(processor, this, index, poolHandle,
-                           pool, rotationDegrees, direct, floats, start, room, swapBytes);
+          switch (call) {
+            case PROCESS:
+              vistaloomJNI.Processor_processImage(
+                  processor, this, index, poolHandle, pool, argument);
+              return 0;
+            case FIND_LINES:
+              return vistaloomJNI.Processor_findLines(processor, this, index, poolHandle, pool,
+                  argument, direct, ints, start, room, swapBytes);
+            default:
+              return vistaloomJNI.Processor_findCircles(processor, this, index, poolHandle, pool,
+                  argument, direct, floats, start, room, swapBytes);
+          }
         } finally {
           pool.releaseHandle();
         }
@@ -215,13 +215,5 @@ public final class Processor implements AutoCloseable {
   /** Whether a direct buffer's elements are in the other byte order than the machine's. */
   private static boolean swapsBytes(Buffer dst, ByteOrder order) {
     return dst.isDirect() && order != ByteOrder.nativeOrder();
-  }
-
-  /** The elements from {@code offset} to the end of an array of {@code length}; none past it. */
-  private static int arrayRoom(int length, int offset) {
-    if (offset < 0) {
-      throw new IllegalArgumentException("offset must not be negative, got " + offset);
-    }
-    return Math.max(0, length - offset);
   }
 }
