@@ -40,7 +40,10 @@ void halfTurnScalar(const std::uint8_t* src, std::uint8_t* dst, int width, int f
   for (int x = first; x < end; ++x) writePixel(src + 3 * (width - 1 - x), dst + 4 * x);
 }
 
-#if CV_SIMD128 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// VISTALOOM_PORTABLE_RGBA builds the scalar forms alone, as a target without OpenCV's 128-bit
+// universal intrinsics does, so that the tests run them on machines that have the intrinsics.
+#if CV_SIMD128 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
+    !defined(VISTALOOM_PORTABLE_RGBA)
 // The vector forms use OpenCV's universal intrinsics: SSE2 on x86, NEON on ARM.
 constexpr int kLanes = kQuarterTurnColumns;
 constexpr int kGroup = 4;

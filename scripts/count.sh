@@ -18,6 +18,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 source scripts/lib/packages.sh
+source scripts/lib/arches.sh
 
 arches=("$@")
 [ ${#arches[@]} -eq 0 ] && arches=(host armhf arm64)
@@ -69,38 +70,21 @@ count_host() {
   done
 }
 
-# A cross architecture: Debian's cross compiler, a sysroot of Debian's own libraries for it, qemu.
+# A cross architecture: Debian's GNU cross compiler (the counts of docs/performance.md are its
+# code), the sysroot and toolchain file of scripts/test-cross.sh, qemu.
 count_cross() {
-  local arch=$1 toolchain qemu packages sysroot=$repo/build-$1/sysroot
-  local sysroot_cmd=() cmake_args=()
-  case "$arch" in
-    armhf)
-      toolchain=cmake/toolchains/armhf-linux-gnueabihf.cmake
-      sysroot_cmd=(bash scripts/armhf-sysroot.sh "build-$arch")
-      cmake_args=(-DVISTALOOM_ARMHF_SYSROOT="$sysroot")
-      qemu=qemu-arm packages=(g++-arm-linux-gnueabihf)
-      ;;
-    arm64 | aarch64)
-      arch=arm64 sysroot=$repo/build-arm64/sysroot
-      toolchain=cmake/toolchains/linux-cross.cmake
-      sysroot_cmd=(bash scripts/cross-sysroot.sh arm64 build-arm64)
-      cmake_args=(-DVISTALOOM_CROSS_ARCH=arm64 -DVISTALOOM_CROSS_SYSROOT="$sysroot")
-      qemu=qemu-aarch64 packages=(g++-aarch64-linux-gnu)
-      ;;
-    *)
-      echo "count.sh: unknown architecture $arch (host, armhf, arm64)" >&2
-      exit 2
-      ;;
-  esac
-  if [ ! -f "$toolchain" ] || [ ! -f "${sysroot_cmd[1]}" ]; then
-    echo "count.sh: $arch needs $toolchain and ${sysroot_cmd[1]}" >&2
+  local arch=$1
+  [ "$arch" = aarch64 ] && arch=arm64
+  cross_arch "$arch" || {
+    echo "count.sh: unknown architecture $arch (host, armhf, arm64)" >&2
     exit 2
-  fi
-  ensure_packages "${packages[@]}" qemu-user gcc make cmake
-  local out=build-$arch
-  "${sysroot_cmd[@]}" >/dev/null
-  cmake -S . -B "$out/count" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_args[@]}" \
-    "${count_options[@]}" >/dev/null
+  }
+  ensure_packages "$CROSS_GNU_PACKAGE" qemu-user gcc make cmake
+  local out=build-$arch qemu=$CROSS_QEMU sysroot=$repo/build-$arch/sysroot
+  bash scripts/cross-sysroot.sh "$arch" "$out" >/dev/null
+  cmake -S . -B "$out/count" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
+    -DVISTALOOM_CROSS_ARCH="$arch" -DVISTALOOM_CROSS_COMPILER=gnu \
+    -DVISTALOOM_CROSS_SYSROOT="$sysroot" "${count_options[@]}" >/dev/null
   cmake --build "$out/count" --parallel "$jobs" --target vistaloom_count >/dev/null
   # The plugin runs inside qemu, so it is built for the host, against the API header of its own.
   gcc -std=c11 -O2 -shared -fPIC -Wall -Wextra -Wpedantic -Werror -o "$out/count/insn_count.so" \

@@ -11,21 +11,11 @@
 set -euo pipefail
 
 arch=${1:?usage: cross-sysroot.sh ARCH BUILD_DIR}
-case $arch in
-  armhf)
-    multiarch=arm-linux-gnueabihf
-    loader=lib/ld-linux-armhf.so.3
-    ;;
-  arm64)
-    multiarch=aarch64-linux-gnu
-    loader=lib/ld-linux-aarch64.so.1
-    ;;
-  *)
-    echo "cross-sysroot: unknown architecture '$arch' (armhf or arm64)" >&2
-    exit 2
-    ;;
-esac
-jvm=usr/lib/jvm/java-17-openjdk-$arch
+source "$(dirname "${BASH_SOURCE[0]}")/lib/arches.sh"
+cross_arch "$arch" || {
+  echo "cross-sysroot: unknown architecture '$arch' (armhf or arm64)" >&2
+  exit 2
+}
 build_dir=$(mkdir -p "${2:?usage: cross-sysroot.sh ARCH BUILD_DIR}" && cd "$2" && pwd)
 sysroot=$build_dir/sysroot
 stamp=$sysroot/.vistaloom-sysroot-complete
@@ -127,13 +117,13 @@ find . -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
   ln -sfn "$(realpath -s -m --relative-to="$(dirname "$link")" ".$target")" "$link"
 done
 # The alternatives system (a maintainer script) would have made these two links.
-libdir=usr/lib/$multiarch
+libdir=usr/lib/$CROSS_TRIPLET
 ln -sfn blas/libblas.so.3 "$libdir/libblas.so.3"
 ln -sfn lapack/liblapack.so.3 "$libdir/liblapack.so.3"
 
-for needed in "$loader" "$libdir/libopencv_imgproc.so" "$libdir/libopencv_core.so" \
+for needed in "$CROSS_LOADER" "$libdir/libopencv_imgproc.so" "$libdir/libopencv_core.so" \
   "$libdir/libgtest.a" "$libdir/libgmock.a" usr/include/opencv4/opencv2/imgproc.hpp \
-  "$jvm/bin/java"; do
+  "$CROSS_JVM/bin/java"; do
   [[ -e $needed ]] || {
     echo "$arch sysroot: $needed is missing after unpacking" >&2
     exit 1

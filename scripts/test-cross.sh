@@ -21,27 +21,14 @@ set -euo pipefail
 
 arch=${1:?usage: test-cross.sh armhf|arm64 [ctest arguments...]}
 shift
-case $arch in
-  armhf)
-    compiler=g++-arm-linux-gnueabihf
-    qemu_name=qemu-arm
-    java_arch=arm
-    toolchain=${VISTALOOM_CROSS_COMPILER:-gnu}
-    ;;
-  arm64)
-    compiler=g++-aarch64-linux-gnu
-    qemu_name=qemu-aarch64
-    java_arch=aarch64
-    toolchain=${VISTALOOM_CROSS_COMPILER:-clang}
-    ;;
-  *)
-    echo "test-cross: unknown architecture '$arch' (armhf or arm64)" >&2
-    exit 2
-    ;;
-esac
-
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
+source scripts/lib/arches.sh
+cross_arch "$arch" || {
+  echo "test-cross: unknown architecture '$arch' (armhf or arm64)" >&2
+  exit 2
+}
+toolchain=${VISTALOOM_CROSS_COMPILER:-$CROSS_COMPILER}
 out=build-$arch
 jobs=$(nproc)
 started=$SECONDS
@@ -58,7 +45,7 @@ toolchain_packages=()
 if [[ $toolchain == clang ]]; then
   toolchain_packages=("${VISTALOOM_CLANG_PACKAGES[@]}")
 fi
-ensure_packages "$compiler" "${toolchain_packages[@]}" qemu-user make cmake binutils \
+ensure_packages "$CROSS_GNU_PACKAGE" "${toolchain_packages[@]}" qemu-user make cmake binutils \
   openjdk-17-jdk-headless junit5
 phase "host packages"
 
@@ -66,8 +53,8 @@ bash scripts/cross-sysroot.sh "$arch" "$out"
 sysroot=$repo/$out/sysroot
 phase "sysroot"
 
-qemu=$(command -v "$qemu_name")
-target_java=$sysroot/usr/lib/jvm/java-17-openjdk-$arch/bin/java
+qemu=$(command -v "$CROSS_QEMU")
+target_java=$sysroot/$CROSS_JVM/bin/java
 emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-10000}"
   -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=300)
 cmake -S . -B "$out/build-$toolchain" \
@@ -77,7 +64,7 @@ cmake -S . -B "$out/build-$toolchain" \
   -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
   -DVISTALOOM_WERROR=ON \
   -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$target_java" \
-  -DVISTALOOM_TEST_JAVA_ARCH="$java_arch" "${emulated[@]}" >"$out/configure.log" || {
+  -DVISTALOOM_TEST_JAVA_ARCH="$CROSS_JAVA_ARCH" "${emulated[@]}" >"$out/configure.log" || {
   cat "$out/configure.log"
   exit 1
 }

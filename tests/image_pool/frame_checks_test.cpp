@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,15 @@ struct SizeCase {
   bool even;
   const char* refused;  // a part of the message, or "" when the size is accepted
 };
+
+// Names a row by its size, the rule it runs under and the outcome, e.g. minus2x2_even_refused.
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  const auto side = [](int n) {
+    return n < 0 ? "minus" + std::to_string(-std::int64_t{n}) : std::to_string(n);
+  };
+  *out << side(c.width) << "x" << side(c.height) << (c.even ? "_even" : "_any")
+       << (*c.refused == '\0' ? "_accepted" : "_refused");
+}
 
 class FrameSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -63,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{1753413056, 1753413056, true, "colour image of 9223372034853777408 bytes"},
         SizeCase{1753413058, 1753413058, true, "would be larger than a Java array"},
         SizeCase{INT_MAX, INT_MAX, false, "colour image of 13835058042397261827 bytes"},
-        SizeCase{INT_MAX - 1, INT_MAX - 1, true, "would be larger than a Java array"}));
+        SizeCase{INT_MAX - 1, INT_MAX - 1, true, "would be larger than a Java array"}),
+    ::testing::PrintToStringParamName());
 
 TEST(SourceSizeTest, ArraysHoldExactlyTheFrameAndBuffersAtLeastIt) {
   EXPECT_EQ(refusal([] { checkSourceSize("NV21", 4, 2, 12, 12, true); }), "");

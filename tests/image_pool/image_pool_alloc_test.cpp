@@ -3,6 +3,7 @@
 // getImage, or its grey and colour images; none when the same size arrives again under the same
 // index and nobody else views the frame, nor for the colour image it then converts into.
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,23 @@ struct Sources {
 };
 
 enum class Intake { nv21, planar, bgr, rgba };
+
+void PrintTo(Intake intake, std::ostream* out) {
+  switch (intake) {
+    case Intake::nv21:
+      *out << "nv21";
+      return;
+    case Intake::planar:
+      *out << "planar";
+      return;
+    case Intake::bgr:
+      *out << "bgr";
+      return;
+    case Intake::rgba:
+      *out << "rgba";
+      return;
+  }
+}
 
 // The image buffers a new frame allocates at intake.
 std::uint64_t newFrameBuffers(Intake intake) {
@@ -103,7 +121,7 @@ TEST_P(IntakeAllocationTest, HeldViewOrOtherSizeGetsAFreshFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intakes, IntakeAllocationTest,
-                         ::testing::Values(Intake::nv21, Intake::planar, Intake::bgr,
-                                           Intake::rgba));
+                         ::testing::Values(Intake::nv21, Intake::planar, Intake::bgr, Intake::rgba),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "rgba_writer.h"
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,10 @@ struct WriteCase {
   int padding;  // bytes after each row's pixels
 };
 
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.size.width << "x" << c.size.height << "_padding" << c.padding;
+}
+
 // Each case runs with OpenCV on one thread, where the turns run on the calling thread, and on four,
 // where an image of 128 Ki pixels or more is turned in stripes on OpenCV's threads.
 class RgbaWriterTest : public ::testing::TestWithParam<std::tuple<WriteCase, int, int>> {
@@ -83,6 +89,13 @@ TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
   EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size())) << "OpenCV threads: " << threads;
 }
 
+// A row's name: the case, the turn and OpenCV's threads, e.g. 33x65_padding8_rotate90_threads4.
+std::string caseName(const ::testing::TestParamInfo<RgbaWriterTest::ParamType>& info) {
+  const auto& [c, degrees, threads] = info.param;
+  return ::testing::PrintToString(c) + "_rotate" + std::to_string(degrees) + "_threads" +
+         std::to_string(threads);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SizesAndTurns, RgbaWriterTest,
     ::testing::Combine(::testing::Values(WriteCase{{1, 1}, 0}, WriteCase{{5, 3}, 0},
@@ -92,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          WriteCase{{640, 480}, 64}, WriteCase{{16, 4}, 0},
                                          WriteCase{{17, 5}, 4}, WriteCase{{23, 7}, 0},
                                          WriteCase{{401, 331}, 0}, WriteCase{{643, 487}, 12}),
-                       ::testing::Values(0, 90, 180, 270), ::testing::Values(1, 4)));
+                       ::testing::Values(0, 90, 180, 270), ::testing::Values(1, 4)),
+    caseName);
 
 TEST(RgbaRotationTest, QuarterTurnsAreTheOnlyRotations) {
   EXPECT_EQ(vistaloom::rotationFromDegrees(0), Rotation::none);

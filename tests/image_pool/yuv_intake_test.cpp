@@ -3,6 +3,7 @@
 // bytes it needs, so that AddressSanitizer reports any read past its last sample.
 #include <atomic>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -59,6 +60,8 @@ struct Layout {
   int y_row_stride, uv_row_stride, uv_pixel_stride;
   Chroma chroma;
 };
+
+void PrintTo(const Layout& l, std::ostream* out) { *out << l.name; }
 
 // Planes in buffers of exactly their extent, padding and the gaps between samples filled with a
 // value no sample check would miss; the interleaved layouts share one buffer between U and V.
