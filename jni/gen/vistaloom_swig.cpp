@@ -57,18 +57,19 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1pr
   });
 }
 
-// The results go into dst (a direct buffer, or else the array) from element `start`, with `room`
-// elements to fill; swap_bytes says the direct buffer's byte order is not the machine's. Returns
+// The results go into dst (the array, or else the buffer: its memory when the VM hands that out,
+// otherwise through its put) from element `start`, with `room` elements to fill; swap_bytes says a
+// direct buffer's byte order is not the machine's. Returns
 // the number found, or -1 when the pool holds no frame under input_idx. dst is checked before the
 // detector runs and written only after it.
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLines(
     JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
-    jint rotation_degrees, jobject direct, jintArray array, jint start, jint room,
+    jint rotation_degrees, jobject buffer, jintArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
     Processor& finder = objectFromHandle<Processor>(processor, "Processor");
     image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
-    JavaResults<jint> dst(jenv, direct, array, start, room, swap_bytes == JNI_TRUE);
+    JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
     std::vector<cv::Vec4i> segments;
     if (!finder.findLines(input_idx, &frames, rotation_degrees, segments)) return jint{-1};
     return dst.write(segments);
@@ -77,12 +78,12 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
 
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findCircles(
     JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
-    jint rotation_degrees, jobject direct, jfloatArray array, jint start, jint room,
+    jint rotation_degrees, jobject buffer, jfloatArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
     Processor& finder = objectFromHandle<Processor>(processor, "Processor");
     image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
-    JavaResults<jfloat> dst(jenv, direct, array, start, room, swap_bytes == JNI_TRUE);
+    JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
     std::vector<cv::Vec3f> circles;
     if (!finder.findCircles(input_idx, &frames, rotation_degrees, circles)) return jint{-1};
     return dst.write(circles);

@@ -62,24 +62,24 @@ public final class Processor implements AutoCloseable {
    *
    * <p>As many whole segments as fit before the limit are written, in the detector's order; the
    * return value is the number found, so a caller whose buffer was too small can grow it. Position
-   * and limit stay as they are. {@code dst} may be a heap buffer, a direct one, or a view of a
-   * direct {@code ByteBuffer} in either byte order: {@code get} reads back the results. A frame
-   * too small for the detector (narrower or lower than 2 pixels) gives 0.
+   * and limit stay as they are. {@code dst} may be any writable {@code IntBuffer}: a heap buffer, a
+   * direct one, or a view of a {@code ByteBuffer} in either byte order; {@code get} reads back the
+   * results. A view of a heap {@code ByteBuffer} is written element by element, the others in one
+   * copy. A frame too small for the detector (narrower or lower than 2 pixels) gives 0.
    *
    * @return the number of segments found, or -1, with {@code dst} untouched, if the pool holds no
    *     frame under {@code index}
    * @throws NullPointerException if {@code pool} or {@code dst} is null
    * @throws ReadOnlyBufferException if {@code dst} is read-only
    * @throws IllegalArgumentException, with {@code dst} untouched, if {@code rotationDegrees} is not
-   *     0, 90, 180 or 270 (reported even when there is no frame), or {@code dst} is a view of a
-   *     heap {@code ByteBuffer}, which is neither direct nor backed by an array
+   *     0, 90, 180 or 270 (reported even when there is no frame)
    * @throws IllegalStateException if this processor or the pool is closed
    */
   public int findLines(int index, ImagePool pool, int rotationDegrees, IntBuffer dst) {
     Objects.requireNonNull(pool, "pool");
-    int[] array = heapArray(dst) ? dst.array() : null;
-    return onFrame(FIND_LINES, index, pool, rotationDegrees, directOrNull(dst), array, null,
-        bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    int[] array = wrapsArray(dst) ? dst.array() : null;
+    return onFrame(FIND_LINES, index, pool, rotationDegrees, array == null ? dst : null, array,
+        null, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
   }
 
   /**
@@ -111,9 +111,9 @@ public final class Processor implements AutoCloseable {
    */
   public int findCircles(int index, ImagePool pool, int rotationDegrees, FloatBuffer dst) {
     Objects.requireNonNull(pool, "pool");
-    float[] array = heapArray(dst) ? dst.array() : null;
-    return onFrame(FIND_CIRCLES, index, pool, rotationDegrees, directOrNull(dst), null, array,
-        bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    float[] array = wrapsArray(dst) ? dst.array() : null;
+    return onFrame(FIND_CIRCLES, index, pool, rotationDegrees, array == null ? dst : null, null,
+        array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
   }
 
   /**
@@ -155,7 +155,7 @@ public final class Processor implements AutoCloseable {
    * the pool's handles locked open. Both objects stay reachable until the native call returns,
    * because both are passed to it. {@code argument} is the feature type or the rotation.
    */
-  private int onFrame(int call, int index, ImagePool pool, int argument, Buffer direct, int[] ints,
+  private int onFrame(int call, int index, ImagePool pool, int argument, Buffer buffer, int[] ints,
       float[] floats, int start, int room, boolean swapBytes) {
     long processor = handle.acquire();
     try {
@@ -169,10 +169,10 @@ public final class Processor implements AutoCloseable {
               return 0;
             case FIND_LINES:
               return vistaloomJNI.Processor_findLines(processor, this, index, poolHandle, pool,
-                  argument, direct, ints, start, room, swapBytes);
+                  argument, buffer, ints, start, room, swapBytes);
             default:
               return vistaloomJNI.Processor_findCircles(processor, this, index, poolHandle, pool,
-                  argument, direct, floats, start, room, swapBytes);
+                  argument, buffer, floats, start, room, swapBytes);
           }
         } finally {
           pool.releaseHandle();
@@ -184,32 +184,21 @@ public final class Processor implements AutoCloseable {
   }
 
   /**
-   * Whether the results go into the buffer's array; false for a direct buffer.
+   * Whether the results go into the buffer's array; false for a direct buffer or a view of a
+   * {@code ByteBuffer}, which the native side writes in its memory or through its put.
    *
    * @throws ReadOnlyBufferException if the buffer is read-only
-   * @throws IllegalArgumentException for a view of a heap ByteBuffer, which has neither
    */
-  private static boolean heapArray(Buffer dst) {
+  private static boolean wrapsArray(Buffer dst) {
     if (Objects.requireNonNull(dst, "dst").isReadOnly()) {
       throw new ReadOnlyBufferException();
     }
-    if (dst.isDirect()) {
-      return false;
-    }
-    if (!dst.hasArray()) {
-      throw new IllegalArgumentException(
-          "dst must be a direct buffer or wrap an array; a view of a heap ByteBuffer is neither");
-    }
-    return true;
-  }
-
-  private static Buffer directOrNull(Buffer dst) {
-    return dst.isDirect() ? dst : null;
+    return dst.hasArray();
   }
 
   /** The first element to write, in the direct buffer or in the array. */
   private static int bufferStart(Buffer dst) {
-    return dst.isDirect() ? dst.position() : dst.arrayOffset() + dst.position();
+    return dst.hasArray() ? dst.arrayOffset() + dst.position() : dst.position();
   }
 
   /** Whether a direct buffer's elements are in the other byte order than the machine's. */

@@ -33,11 +33,11 @@ public final class vistaloomJNI {
    * number found, or -1 for a missing frame.
    */
   public static final native int Processor_findLines(long jarg1, Object jarg1_, int index,
-      long jarg3, Object jarg3_, int rotationDegrees, Object direct, int[] array, int start,
+      long jarg3, Object jarg3_, int rotationDegrees, Object buffer, int[] array, int start,
       int room, boolean swapBytes);
 
   /** The same for circles, into a direct FloatBuffer or a float[]. */
   public static final native int Processor_findCircles(long jarg1, Object jarg1_, int index,
-      long jarg3, Object jarg3_, int rotationDegrees, Object direct, float[] array, int start,
+      long jarg3, Object jarg3_, int rotationDegrees, Object buffer, float[] array, int start,
       int room, boolean swapBytes);
 }

@@ -291,10 +291,13 @@ class FindResultsTest {
 
   static Stream<String> bufferKinds() {
     return Stream.of("heap", "heap slice", "direct native", "direct big-endian",
-        "direct little-endian", "direct at an odd byte");
+        "direct little-endian", "direct at an odd byte", "view of a heap ByteBuffer");
   }
 
   private static ByteBuffer bytes(String kind, int elements) {
+    if (kind.equals("view of a heap ByteBuffer")) {
+      return ByteBuffer.allocate(4 * elements);
+    }
     if (kind.equals("direct at an odd byte")) {
       ByteBuffer whole = ByteBuffer.allocateDirect(4 * elements + 1);
       whole.position(1);
@@ -428,7 +431,6 @@ class FindResultsTest {
     FloatBuffer heap = floats("heap", 64);
     IntBuffer readOnlyHeap = ints("heap", 64).asReadOnlyBuffer();
     FloatBuffer readOnlyDirect = floats("direct big-endian", 64).asReadOnlyBuffer();
-    IntBuffer heapByteView = ByteBuffer.allocate(256).asIntBuffer();
     return Stream.of(refused("negative offset", IllegalArgumentException.class,
                          "offset must not be negative, got -1", array,
                          (p, pool) -> p.findLines(FRAME, pool, 0, array, -1)),
@@ -444,9 +446,6 @@ class FindResultsTest {
             (p, pool) -> p.findLines(FRAME, pool, 0, readOnlyHeap)),
         refused("read-only direct buffer", ReadOnlyBufferException.class, null, readOnlyDirect,
             (p, pool) -> p.findCircles(FRAME, pool, 0, readOnlyDirect)),
-        refused("view of a heap ByteBuffer", IllegalArgumentException.class,
-            "a view of a heap ByteBuffer is neither", heapByteView,
-            (p, pool) -> p.findLines(FRAME, pool, 0, heapByteView)),
         refused("null buffer", NullPointerException.class, "dst", null,
             (p, pool) -> p.findLines(FRAME, pool, 0, (IntBuffer) null)),
         refused("null array, missing frame", NullPointerException.class, "dst", null,
