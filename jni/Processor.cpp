@@ -1,9 +1,9 @@
 #include "Processor.h"
 
-#include "CircleOverlay.h"
-#include "EdgeView.h"
-#include "LineOverlay.h"
-#include "QuarterTurn.h"
+#include "circle_overlay.h"
+#include "edge_view.h"
+#include "line_overlay.h"
+#include "quarter_turn.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LineOverlay.h"
+#include "line_overlay.h"
 
 #include <vector>
 

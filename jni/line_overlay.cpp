@@ -1,9 +1,9 @@
-#include "LineOverlay.h"
+#include "line_overlay.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include "HalfSize.h"
-#include "OverlayStyle.h"
+#include "half_size.h"
+#include "overlay_style.h"
 
 namespace vistaloom {
 

@@ -1,4 +1,4 @@
-#include "CircleOverlay.h"
+#include "circle_overlay.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "EdgeView.h"
+#include "edge_view.h"
 
 #include <opencv2/imgproc.hpp>
 

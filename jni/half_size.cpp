@@ -1,8 +1,8 @@
-#include "HalfSize.h"
+#include "half_size.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include "OverlayStyle.h"
+#include "overlay_style.h"
 
 namespace vistaloom {
 

@@ -1,4 +1,4 @@
-#include "QuarterTurn.h"
+#include "quarter_turn.h"
 
 namespace vistaloom {
 
