@@ -22,17 +22,7 @@ using test_frames::sameBytes;
 
 const cv::Size kSize(64, 48);
 
-cv::Mat randomNv21(unsigned seed) {
-  cv::Mat nv21(kSize.height / 2 * 3, kSize.width, CV_8UC1);
-  cv::RNG(seed).fill(nv21, cv::RNG::UNIFORM, 0, 256);
-  return nv21;
-}
-
-cv::Mat bgrOf(const cv::Mat& nv21) {
-  cv::Mat bgr;
-  cv::cvtColor(nv21, bgr, cv::COLOR_YUV2BGR_NV21);
-  return bgr;
-}
+cv::Mat randomNv21(unsigned seed) { return test_frames::noiseNv21(kSize, seed); }
 
 // Conversions made while `use` runs.
 template <class Use>
@@ -70,8 +60,8 @@ TEST(ColourOnDemandTest, EveryColourRequestAfterAnIntakeSharesOneConversion) {
   const cv::Mat nv21 = randomNv21(3);
   pool.addYUVMat(0, nv21);
   const auto requests = [&] {
-    EXPECT_TRUE(sameBytes(pool.getImage(0), bgrOf(nv21)));
-    EXPECT_TRUE(sameBytes(pool.getImage(0), bgrOf(nv21)));
+    EXPECT_TRUE(sameBytes(pool.getImage(0), test_frames::bgrOfNv21(nv21)));
+    EXPECT_TRUE(sameBytes(pool.getImage(0), test_frames::bgrOfNv21(nv21)));
     const auto colour =
         vistaloom::preparePackedRead(pool, 0, vistaloom::FrameImage::colour, INT64_MAX);
     std::vector<std::uint8_t> bytes(colour->bytes());
@@ -87,8 +77,8 @@ TEST(ColourOnDemandTest, EveryColourRequestAfterAnIntakeSharesOneConversion) {
   const cv::Mat next = randomNv21(4);
   pool.addYUVMat(0, next);  // in place: nothing views the frame
   EXPECT_EQ(conversionsDuring([&] {
-              EXPECT_TRUE(sameBytes(pool.getImage(0), bgrOf(next)));
-              EXPECT_TRUE(sameBytes(pool.getImage(0), bgrOf(next)));
+              EXPECT_TRUE(sameBytes(pool.getImage(0), test_frames::bgrOfNv21(next)));
+              EXPECT_TRUE(sameBytes(pool.getImage(0), test_frames::bgrOfNv21(next)));
             }),
             1u);
 }
@@ -111,7 +101,7 @@ TEST(ColourOnDemandTest, TwoFirstRequestsAtOnceConvertOnceAndSeeTheSameImage) {
   }
   EXPECT_EQ(probe_points::count(ProbePoint::colourConverting) - before, 1u);
   EXPECT_EQ(first.data, second.data);
-  EXPECT_TRUE(sameBytes(first, bgrOf(nv21)));
+  EXPECT_TRUE(sameBytes(first, test_frames::bgrOfNv21(nv21)));
 }
 
 TEST(ColourOnDemandTest, AHeldColourViewIsNeverWrittenUnder) {
@@ -121,7 +111,7 @@ TEST(ColourOnDemandTest, AHeldColourViewIsNeverWrittenUnder) {
   const cv::Mat as_it_was = held.clone();
   const cv::Mat next = randomNv21(7);
   pool.addYUVMat(0, next);
-  EXPECT_TRUE(sameBytes(pool.getImage(0), bgrOf(next)));
+  EXPECT_TRUE(sameBytes(pool.getImage(0), test_frames::bgrOfNv21(next)));
   EXPECT_NE(pool.getImage(0).data, held.data);
   EXPECT_TRUE(sameBytes(held, as_it_was));
 }

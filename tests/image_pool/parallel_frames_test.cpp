@@ -30,18 +30,6 @@ const cv::Size kSize(160, 120);
 const cv::Size kOtherSize(96, 64);
 constexpr auto kDeadline = std::chrono::seconds(30);
 
-cv::Mat randomNv21(cv::Size size, unsigned seed) {
-  cv::Mat nv21(size.height / 2 * 3, size.width, CV_8UC1);
-  cv::RNG(seed).fill(nv21, cv::RNG::UNIFORM, 0, 256);
-  return nv21;
-}
-
-cv::Mat bgrOf(const cv::Mat& nv21) {
-  cv::Mat bgr;
-  cv::cvtColor(nv21, bgr, cv::COLOR_YUV2BGR_NV21);
-  return bgr;
-}
-
 // A colour frame as the pool stores it: its BGR image and the RGBA bytes it came from.
 struct ColourFrame {
   cv::Mat bgr;
@@ -60,7 +48,7 @@ struct Images {
 };
 
 Images imagesOfNv21(const cv::Mat& nv21) {
-  return {nv21.rowRange(0, nv21.rows / 3 * 2), bgrOf(nv21)};
+  return {nv21.rowRange(0, nv21.rows / 3 * 2), test_frames::bgrOfNv21(nv21)};
 }
 
 Images imagesOfBgr(const cv::Mat& bgr) {
@@ -80,7 +68,8 @@ struct HeldIntake {
 };
 
 HeldIntake nv21InPlace() {
-  const cv::Mat old_frame = randomNv21(kSize, 1), new_frame = randomNv21(kSize, 2);
+  const cv::Mat old_frame = test_frames::noiseNv21(kSize, 1),
+                new_frame = test_frames::noiseNv21(kSize, 2);
   return {[=](image_pool& p) { p.addYUVMat(0, old_frame); },
           [=](image_pool& p) { p.addYUVMat(0, new_frame); }, true, imagesOfNv21(old_frame),
           imagesOfNv21(new_frame)};
@@ -107,7 +96,8 @@ HeldIntake rgbaInPlace() {
 }
 
 HeldIntake replacedByOtherSize() {
-  const cv::Mat old_frame = randomNv21(kSize, 7), new_frame = randomNv21(kOtherSize, 8);
+  const cv::Mat old_frame = test_frames::noiseNv21(kSize, 7),
+                new_frame = test_frames::noiseNv21(kOtherSize, 8);
   return {[=](image_pool& p) { p.addYUVMat(0, old_frame); },
           [=](image_pool& p) { p.addYUVMat(0, new_frame); }, false, imagesOfNv21(old_frame),
           imagesOfNv21(new_frame)};
@@ -136,7 +126,7 @@ std::vector<OtherCall> otherCalls() {
          ASSERT_TRUE(read.has_value());
          cv::Mat rgba(kSize, CV_8UC4), expected;
          read->writeTo(rgba.data);
-         cv::cvtColor(bgrOf(nv21), expected, cv::COLOR_BGR2RGBA);
+         cv::cvtColor(test_frames::bgrOfNv21(nv21), expected, cv::COLOR_BGR2RGBA);
          EXPECT_TRUE(sameBytes(rgba, expected));
        }},
       {"processImage",
@@ -154,9 +144,9 @@ std::vector<OtherCall> otherCalls() {
        }},
       {"add in place",
        [](image_pool& p, const cv::Mat&) {
-         const cv::Mat next = randomNv21(kSize, 99);
+         const cv::Mat next = test_frames::noiseNv21(kSize, 99);
          p.addYUVMat(1, next);
-         EXPECT_TRUE(sameBytes(p.getImage(1), bgrOf(next)));
+         EXPECT_TRUE(sameBytes(p.getImage(1), test_frames::bgrOfNv21(next)));
        }},
   };
 }
@@ -171,7 +161,7 @@ void PrintTo(const IntakeCase& c, std::ostream* out) { *out << c.name; }
 class ParallelFramesTest : public ::testing::TestWithParam<IntakeCase> {};
 
 TEST_P(ParallelFramesTest, CallsOnFrameOneCompleteWhileFrameZerosIntakeIsHeld) {
-  const cv::Mat frame_one = randomNv21(kSize, 11);
+  const cv::Mat frame_one = test_frames::noiseNv21(kSize, 11);
   for (const OtherCall& call : otherCalls()) {
     SCOPED_TRACE(call.name);
     const HeldIntake held = GetParam().make();

@@ -39,6 +39,20 @@ inline cv::Mat noiseGrey(cv::Size size, unsigned seed = 3) {
   return grey;
 }
 
+// An NV21 frame of `size` (height * 3 / 2 rows) of uniform noise, and the BGR image OpenCV converts
+// it to.
+inline cv::Mat noiseNv21(cv::Size size, unsigned seed) {
+  cv::Mat nv21(size.height / 2 * 3, size.width, CV_8UC1);
+  cv::RNG(seed).fill(nv21, cv::RNG::UNIFORM, 0, 256);
+  return nv21;
+}
+
+inline cv::Mat bgrOfNv21(const cv::Mat& nv21) {
+  cv::Mat bgr;
+  cv::cvtColor(nv21, bgr, cv::COLOR_YUV2BGR_NV21);
+  return bgr;
+}
+
 // Same size, type and bytes; two empty images count as the same.
 inline bool sameBytes(const cv::Mat& a, const cv::Mat& b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();

@@ -24,6 +24,13 @@ final class PipelineChecks {
    */
   private static final double MARK_REACH = 12;
 
+  private static final int BAR_X1 = 40;
+  private static final int BAR_X2 = 280;
+  private static final int BAR_Y = 120;
+  private static final int DISC_X = 160;
+  private static final int DISC_Y = 120;
+  private static final int DISC_R = 48;
+
   private PipelineChecks() {}
 
   /** A white rectangle on black: the edges are its outline, in both images. */
@@ -61,37 +68,21 @@ final class PipelineChecks {
 
   /** A bright bar: the marks lie along it, and only the colour image changes. */
   static void lineOverlay() throws Exception {
-    final int x1 = 40;
-    final int x2 = 280;
-    final int barY = 120;
-    byte[] nv21 = Pictures.shapeNV21(
-        WIDTH, HEIGHT, 128, 230, (x, y) -> x >= x1 && x <= x2 && Math.abs(y - barY) <= 2);
-    overlayMarksOnly(nv21, Processor.DETECT_HOUGH_LINES,
-        (x, y) -> x >= x1 - MARK_REACH && x <= x2 + MARK_REACH && Math.abs(y - barY) <= MARK_REACH);
+    overlayMarksOnly(barNV21(), Processor.DETECT_HOUGH_LINES, PipelineChecks::nearBar);
   }
 
   /** A bright disc: the marks are its centre and its rim. */
   static void circleOverlay() throws Exception {
-    final int cx = 160;
-    final int cy = 120;
-    final int r = 48;
-    byte[] nv21 = Pictures.shapeNV21(
-        WIDTH, HEIGHT, 128, 250, (x, y) -> (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r);
-    overlayMarksOnly(nv21, Processor.DETECT_HOUGH_CIRCLES, (x, y) -> {
-      double distance = Math.hypot(x - cx, y - cy);
-      return distance <= MARK_REACH || Math.abs(distance - r) <= MARK_REACH;
+    overlayMarksOnly(discNV21(), Processor.DETECT_HOUGH_CIRCLES, (x, y) -> {
+      double distance = Math.hypot(x - DISC_X, y - DISC_Y);
+      return distance <= MARK_REACH || Math.abs(distance - DISC_R) <= MARK_REACH;
     });
   }
 
   /** The bar's segments as data, into a direct buffer and an array: they lie along the bar. */
   static void linesAsData() throws Exception {
-    final int x1 = 40;
-    final int x2 = 280;
-    final int barY = 120;
-    byte[] nv21 = Pictures.shapeNV21(
-        WIDTH, HEIGHT, 128, 230, (x, y) -> x >= x1 && x <= x2 && Math.abs(y - barY) <= 2);
     try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
-      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      pool.addNV21Frame(0, barNV21(), WIDTH, HEIGHT);
       IntBuffer direct =
           ByteBuffer.allocateDirect(4 * 64).order(ByteOrder.nativeOrder()).asIntBuffer();
       int found = processor.findLines(0, pool, 0, direct);
@@ -105,9 +96,7 @@ final class PipelineChecks {
         for (int end = 0; end < 2; end++) {
           int x = array[4 * i + 2 * end];
           int y = array[4 * i + 2 * end + 1];
-          Check.that(
-              x >= x1 - MARK_REACH && x <= x2 + MARK_REACH && Math.abs(y - barY) <= MARK_REACH,
-              "a segment end at " + x + "," + y + " away from the bar");
+          Check.that(nearBar(x, y), "a segment end at " + x + "," + y + " away from the bar");
         }
       }
       Check.equal(-1, processor.findLines(1, pool, 0, array, 0), "missing frame");
@@ -116,18 +105,13 @@ final class PipelineChecks {
 
   /** The disc as data: one circle, at its centre with its radius. */
   static void circlesAsData() throws Exception {
-    final int cx = 160;
-    final int cy = 120;
-    final int r = 48;
-    byte[] nv21 = Pictures.shapeNV21(
-        WIDTH, HEIGHT, 128, 250, (x, y) -> (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r);
     try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
-      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      pool.addNV21Frame(0, discNV21(), WIDTH, HEIGHT);
       FloatBuffer circles = FloatBuffer.allocate(3 * 8);
       int found = processor.findCircles(0, pool, 0, circles);
       Check.that(found >= 1, found + " circles");
-      Check.that(Math.hypot(circles.get(0) - cx, circles.get(1) - cy) <= MARK_REACH
-              && Math.abs(circles.get(2) - r) <= MARK_REACH,
+      Check.that(Math.hypot(circles.get(0) - DISC_X, circles.get(1) - DISC_Y) <= MARK_REACH
+              && Math.abs(circles.get(2) - DISC_R) <= MARK_REACH,
           "circle " + circles.get(0) + "," + circles.get(1) + " r " + circles.get(2));
       float[] array = new float[3];
       Check.equal(found, processor.findCircles(0, pool, 0, array, 0), "circles into an array");
@@ -147,6 +131,24 @@ final class PipelineChecks {
       Check.sameBytes(colour, pool.readColour(0), "colour");
       Check.that(!pool.contains(1), "no frame 1");
     }
+  }
+
+  /** A bright bar from BAR_X1 to BAR_X2 at BAR_Y on grey. */
+  private static byte[] barNV21() {
+    return Pictures.shapeNV21(
+        WIDTH, HEIGHT, 128, 230, (x, y) -> x >= BAR_X1 && x <= BAR_X2 && Math.abs(y - BAR_Y) <= 2);
+  }
+
+  /** Whether a mark at x, y may belong to the bar. */
+  private static boolean nearBar(int x, int y) {
+    return x >= BAR_X1 - MARK_REACH && x <= BAR_X2 + MARK_REACH
+        && Math.abs(y - BAR_Y) <= MARK_REACH;
+  }
+
+  /** A bright disc of radius DISC_R at DISC_X, DISC_Y on grey. */
+  private static byte[] discNV21() {
+    return Pictures.shapeNV21(WIDTH, HEIGHT, 128, 250,
+        (x, y) -> (x - DISC_X) * (x - DISC_X) + (y - DISC_Y) * (y - DISC_Y) <= DISC_R * DISC_R);
   }
 
   /** Whether x, y lies in the rectangle from left, top up to (not including) right, bottom. */
