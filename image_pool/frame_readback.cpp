@@ -140,7 +140,7 @@ std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rot
                                 " = " + std::to_string(row_bytes) + " bytes for the " +
                                 sizeText(turned) + " image, got " + std::to_string(row_stride));
   }
-  const std::int64_t needed = (turned.height - std::int64_t{1}) * row_stride + row_bytes;
+  const std::int64_t needed = stridedBytes(turned.height, row_bytes, row_stride);
   checkRoom(needed, available, [&] {
     return "the " + sizeText(turned) + " RGBA image with rows " + std::to_string(row_stride) +
            " bytes apart";

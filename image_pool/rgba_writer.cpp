@@ -93,7 +93,7 @@ cv::Size rotatedSize(cv::Size size, Rotation rotation) {
   return swapped ? cv::Size(size.height, size.width) : size;
 }
 
-std::size_t stridedBytes(std::size_t rows, std::size_t row_bytes, std::size_t row_stride) {
+std::int64_t stridedBytes(std::int64_t rows, std::int64_t row_bytes, std::int64_t row_stride) {
   return rows == 0 ? 0 : (rows - 1) * row_stride + row_bytes;
 }
 

@@ -16,8 +16,9 @@ namespace vistaloom {
 cv::Size rotatedSize(cv::Size size, Rotation rotation);
 
 // The bytes a destination must hold for `rows` rows of `row_bytes` each, `row_stride` apart: the
-// last row needs no padding after it.
-std::size_t stridedBytes(std::size_t rows, std::size_t row_bytes, std::size_t row_stride);
+// last row needs no padding after it. 64-bit, so that no size a Java caller can pass overflows it
+// on a 32-bit target.
+std::int64_t stridedBytes(std::int64_t rows, std::int64_t row_bytes, std::int64_t row_stride);
 
 // Writes `bgr` (2-D CV_8UC3, any row step) turned by `rotation` as RGBA rows `row_stride` bytes
 // apart, starting at `dst`. The bytes between one row's last pixel and the next row are not
