@@ -59,9 +59,8 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1pr
 
 // The results go into dst (the array, or else the buffer: its memory when the VM hands that out,
 // otherwise through its put) from element `start`, with `room` elements to fill; swap_bytes says a
-// direct buffer's byte order is not the machine's. Returns
-// the number found, or -1 when the pool holds no frame under input_idx. dst is checked before the
-// detector runs and written only after it.
+// direct buffer's byte order is not the machine's. Returns the number found, or -1 when the pool
+// holds no frame under input_idx. dst is checked before the detector runs and written only after.
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLines(
     JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
     jint rotation_degrees, jobject buffer, jintArray array, jint start, jint room,
