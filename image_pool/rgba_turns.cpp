@@ -1,7 +1,25 @@
-#include "rgba_turns.h"
+// Built once for the target's baseline and, on x86, once more for SSE4.1: see rgba_turns_isa.h,
+// which comes before every OpenCV header.
+#include "rgba_turns_isa.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "rgba_turns.h"
+#include "rgba_turns_forms.h"
+
+// Only the functions from here to the matching pop are built for SSE4.1, OpenCV's intrinsics
+// included: an inline function of an earlier header that the compiler emits out of line stays
+// SSE2, so that the linker can never hand SSE4.1 code to a caller on a CPU without it.
+#if defined(VISTALOOM_TURNS_SSE41)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+#include <smmintrin.h>
+#endif
 
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -44,7 +62,7 @@ void halfTurnScalar(const std::uint8_t* src, std::uint8_t* dst, int width, int f
 // universal intrinsics does, so that the tests run them on machines that have the intrinsics.
 #if CV_SIMD128 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
     !defined(VISTALOOM_PORTABLE_RGBA)
-// The vector forms use OpenCV's universal intrinsics: SSE2 on x86, NEON on ARM.
+// The vector forms use OpenCV's universal intrinsics: SSE2 or SSE4.1 on x86, NEON on ARM.
 constexpr int kLanes = kQuarterTurnColumns;
 constexpr int kGroup = 4;
 
@@ -161,6 +179,16 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 
 }  // namespace
 
+#if defined(VISTALOOM_TURNS_SSE41)
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+namespace VISTALOOM_TURNS_ISA {
+
 void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
                  cv::Range cols) {
   quarterTurnParts(bgr, clockwise, dst, row_stride, cols);
@@ -171,5 +199,7 @@ void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv:
     halfTurnRow(bgr.ptr(bgr.rows - 1 - y), dst + y * row_stride, bgr.cols);
   }
 }
+
+}  // namespace VISTALOOM_TURNS_ISA
 
 }  // namespace vistaloom::rgba_turns
