@@ -1,7 +1,25 @@
-#include "rgba_turns.h"
+// Built once for the target's baseline and, on x86, once more for SSE4.1: see rgba_turns_isa.h,
+// which comes before every OpenCV header.
+#include "rgba_turns_isa.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "rgba_turns.h"
+#include "rgba_turns_forms.h"
+
+// Only the functions from here to the matching pop are built for SSE4.1, OpenCV's intrinsics
+// included: an inline function of an earlier header that the compiler emits out of line stays
+// SSE2, so that the linker can never hand SSE4.1 code to a caller on a CPU without it.
+#if defined(VISTALOOM_TURNS_SSE41)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+#include <smmintrin.h>
+#endif
 
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -44,7 +62,7 @@ void halfTurnScalar(const std::uint8_t* src, std::uint8_t* dst, int width, int f
 // universal intrinsics does, so that the tests run them on machines that have the intrinsics.
 #if CV_SIMD128 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
     !defined(VISTALOOM_PORTABLE_RGBA)
-// The vector forms use OpenCV's universal intrinsics: SSE2 on x86, NEON on ARM.
+// The vector forms use OpenCV's universal intrinsics: SSE2 or SSE4.1 on x86, NEON on ARM.
 constexpr int kLanes = kQuarterTurnColumns;
 constexpr int kGroup = 4;
 
@@ -56,9 +74,10 @@ constexpr int kGroup = 4;
 // prefetchers follow. Measured at 1280x720 and 1920x1080 against bands of 64 to 256 rows, and
 // against tiles of 4 to 64 rows by 64 to 256 columns gathered one word per pixel: whole columns
 // were the fastest at every size, by up to a third at 1920x1080.
-CV_ALWAYS_INLINE void rgbaWords(const std::uint8_t* src, cv::v_uint32x4 words[kGroup]) {
-  cv::v_uint8x16 b, g, r;
-  cv::v_load_deinterleave(src, b, g, r);
+// Pixels split into channels as R, G, B, 255 words, in the channels' lane order: words[k] holds
+// lanes 4k to 4k + 3.
+CV_ALWAYS_INLINE void rgbaWords(const cv::v_uint8x16& b, const cv::v_uint8x16& g,
+                                const cv::v_uint8x16& r, cv::v_uint32x4 words[kGroup]) {
   cv::v_uint8x16 rg_low, rg_high, ba_low, ba_high;
   cv::v_zip(r, g, rg_low, rg_high);
   cv::v_zip(b, cv::v_setall_u8(kOpaque), ba_low, ba_high);
@@ -68,6 +87,12 @@ CV_ALWAYS_INLINE void rgbaWords(const std::uint8_t* src, cv::v_uint32x4 words[kG
   cv::v_zip(cv::v_reinterpret_as_u16(rg_high), cv::v_reinterpret_as_u16(ba_high), pixels[2],
             pixels[3]);
   for (int k = 0; k < kGroup; ++k) words[k] = cv::v_reinterpret_as_u32(pixels[k]);
+}
+
+CV_ALWAYS_INLINE void rgbaWords(const std::uint8_t* src, cv::v_uint32x4 words[kGroup]) {
+  cv::v_uint8x16 b, g, r;
+  cv::v_load_deinterleave(src, b, g, r);
+  rgbaWords(b, g, r, words);
 }
 
 // Inlined, so that the words stay in registers: a call passes them through memory. The block of
@@ -116,12 +141,31 @@ void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std
   quarterTurnScalar(bgr, clockwise, dst, row_stride, rows, bgr.rows, cols.start, cols.end);
 }
 
-// A half turn gathers the four source pixels of four destination pixels, right to left in the
-// source row, with one 32-bit load each, so that the gather itself reverses them; shifts and masks
-// then make each word's B, G, R and following byte into R, G, B, 255. That takes about half the
-// shuffles of splitting 16 pixels into channels and joining them again reversed (measured 0.7 of
-// its time at 1280x720). A load reads the byte after its pixel, so none starts at a row's last
-// pixel, whose next byte may lie past the image.
+#if CV_SSSE3
+// With byte shuffles (the SSE4.1 build) a half turn splits 16 pixels into channels, reverses each
+// channel and joins them as R, G, B, 255 words: 0.85-0.87 of the time of the gather below at
+// 640x480 to 1920x1080.
+void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
+  const int end = width / kLanes * kLanes;
+  for (int x = 0; x < end; x += kLanes) {
+    // Destination pixels x .. x + 15 are source pixels width - 1 - x down to width - 16 - x.
+    cv::v_uint8x16 b, g, r;
+    cv::v_load_deinterleave(src + 3 * (width - kLanes - x), b, g, r);
+    cv::v_uint32x4 words[kGroup];
+    rgbaWords(cv::v_reverse(b), cv::v_reverse(g), cv::v_reverse(r), words);
+    for (int k = 0; k < kGroup; ++k) {
+      cv::v_store(reinterpret_cast<unsigned*>(dst + 4 * (x + kGroup * k)), words[k]);
+    }
+  }
+  halfTurnScalar(src, dst, width, end, width);
+}
+#else
+// With SSE2 alone a half turn gathers the four source pixels of four destination pixels, right to
+// left in the source row, with one 32-bit load each, so that the gather itself reverses them;
+// shifts and masks then make each word's B, G, R and following byte into R, G, B, 255. That takes
+// about half the shuffles of splitting 16 pixels into channels and joining them again reversed
+// (measured 0.7 of its time at 1280x720). A load reads the byte after its pixel, so none starts at
+// a row's last pixel, whose next byte may lie past the image.
 std::uint32_t loadWord(const std::uint8_t* p) {
   std::uint32_t word;
   std::memcpy(&word, p, sizeof word);
@@ -148,6 +192,7 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
   }
   halfTurnScalar(src, dst, width, end, width);
 }
+#endif
 #else
 void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
                       cv::Range cols) {
@@ -161,6 +206,16 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 
 }  // namespace
 
+#if defined(VISTALOOM_TURNS_SSE41)
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+namespace VISTALOOM_TURNS_ISA {
+
 void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
                  cv::Range cols) {
   quarterTurnParts(bgr, clockwise, dst, row_stride, cols);
@@ -171,5 +226,7 @@ void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv:
     halfTurnRow(bgr.ptr(bgr.rows - 1 - y), dst + y * row_stride, bgr.cols);
   }
 }
+
+}  // namespace VISTALOOM_TURNS_ISA
 
 }  // namespace vistaloom::rgba_turns

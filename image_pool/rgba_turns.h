@@ -22,4 +22,21 @@ void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::siz
 // right to left.
 void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows);
 
+// One build of the two turns above, for one instruction set; the two functions above are those of
+// the fastest build the CPU it runs on can execute, chosen once.
+struct TurnForms {
+  const char* name;
+  void (*quarterTurn)(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
+                      cv::Range cols);
+  void (*halfTurn)(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows);
+};
+
+// The builds the CPU it runs on can execute: `count` of them from `forms`, the target's baseline
+// first and the one the turns above use last. For the tests, which check every one.
+struct RunnableForms {
+  const TurnForms* forms;
+  int count;
+};
+RunnableForms runnableForms();
+
 }  // namespace vistaloom::rgba_turns

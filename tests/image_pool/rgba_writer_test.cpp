@@ -7,8 +7,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "rgba_turns.h"
 #include "test_frames.h"
 
 namespace {
@@ -89,6 +91,11 @@ TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
   EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size())) << "OpenCV threads: " << threads;
 }
 
+const WriteCase kWriteCases[] = {{{1, 1}, 0},      {{5, 3}, 0},     {{3, 5}, 12},  {{1, 40}, 3},
+                                 {{40, 1}, 0},     {{32, 32}, 0},   {{33, 65}, 8}, {{97, 31}, 1},
+                                 {{640, 480}, 64}, {{16, 4}, 0},    {{17, 5}, 4},  {{23, 7}, 0},
+                                 {{401, 331}, 0},  {{643, 487}, 12}};
+
 // A row's name: the case, the turn and OpenCV's threads, e.g. 33x65_padding8_rotate90_threads4.
 std::string caseName(const ::testing::TestParamInfo<RgbaWriterTest::ParamType>& info) {
   const auto& [c, degrees, threads] = info.param;
@@ -96,17 +103,45 @@ std::string caseName(const ::testing::TestParamInfo<RgbaWriterTest::ParamType>& 
          std::to_string(threads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndTurns, RgbaWriterTest,
-    ::testing::Combine(::testing::Values(WriteCase{{1, 1}, 0}, WriteCase{{5, 3}, 0},
-                                         WriteCase{{3, 5}, 12}, WriteCase{{1, 40}, 3},
-                                         WriteCase{{40, 1}, 0}, WriteCase{{32, 32}, 0},
-                                         WriteCase{{33, 65}, 8}, WriteCase{{97, 31}, 1},
-                                         WriteCase{{640, 480}, 64}, WriteCase{{16, 4}, 0},
-                                         WriteCase{{17, 5}, 4}, WriteCase{{23, 7}, 0},
-                                         WriteCase{{401, 331}, 0}, WriteCase{{643, 487}, 12}),
-                       ::testing::Values(0, 90, 180, 270), ::testing::Values(1, 4)),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(SizesAndTurns, RgbaWriterTest,
+                         ::testing::Combine(::testing::ValuesIn(kWriteCases),
+                                            ::testing::Values(0, 90, 180, 270),
+                                            ::testing::Values(1, 4)),
+                         caseName);
+
+// The writer uses the fastest build of the turns the CPU can run; every other build it could fall
+// back to (SSE2 where SSE4.1 is chosen on x86) must write the same bytes.
+TEST(RgbaTurnBuildsTest, EveryBuildThisCpuRunsMatchesOpenCv) {
+  const vistaloom::rgba_turns::RunnableForms builds = vistaloom::rgba_turns::runnableForms();
+  ASSERT_GE(builds.count, 1);
+#if defined(VISTALOOM_TURNS_SSE41_BUILT)
+  if (cv::checkHardwareSupport(CV_CPU_SSE4_1)) {
+    EXPECT_STREQ(builds.forms[builds.count - 1].name, "sse4.1");
+  }
+#endif
+  for (int b = 0; b < builds.count; ++b) {
+    const vistaloom::rgba_turns::TurnForms& forms = builds.forms[b];
+    for (const WriteCase& c : kWriteCases) {
+      const cv::Mat whole = test_frames::texturedColour(c.size + cv::Size(7, 3), 5);
+      const cv::Mat bgr = whole(cv::Rect(cv::Point(4, 1), c.size));
+      for (const int degrees : {90, 180, 270}) {
+        const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+        const cv::Size turned = vistaloom::rotatedSize(c.size, rotation);
+        const std::size_t stride = 4 * turned.width + c.padding;
+        std::vector<std::uint8_t> dst(
+            vistaloom::stridedBytes(turned.height, 4 * turned.width, stride) + 16, kUntouched);
+        if (rotation == Rotation::half) {
+          forms.halfTurn(bgr, dst.data(), stride, cv::Range(0, turned.height));
+        } else {
+          forms.quarterTurn(bgr, rotation == Rotation::quarter, dst.data(), stride,
+                            cv::Range(0, c.size.width));
+        }
+        EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size()))
+            << forms.name << " " << ::testing::PrintToString(c) << " rotate" << degrees;
+      }
+    }
+  }
+}
 
 TEST(RgbaRotationTest, QuarterTurnsAreTheOnlyRotations) {
   EXPECT_EQ(vistaloom::rotationFromDegrees(0), Rotation::none);
