@@ -66,14 +66,6 @@ void halfTurnScalar(const std::uint8_t* src, std::uint8_t* dst, int width, int f
 constexpr int kLanes = kQuarterTurnColumns;
 constexpr int kGroup = 4;
 
-// A quarter turn works on blocks of 4 source rows by 16 columns: each row's 16 pixels are split
-// into B, G and R and joined again as R, G, B, 255 words, all in registers, and the four rows'
-// words are transposed 4 by 4, so that every store writes 4 whole destination pixels (the rows'
-// order reversed for a clockwise turn). The blocks go down all source rows before moving right:
-// the 16 destination rows of a column of blocks fill from one end to the other, which the
-// prefetchers follow. Measured at 1280x720 and 1920x1080 against bands of 64 to 256 rows, and
-// against tiles of 4 to 64 rows by 64 to 256 columns gathered one word per pixel: whole columns
-// were the fastest at every size, by up to a third at 1920x1080.
 // Pixels split into channels as R, G, B, 255 words, in the channels' lane order: words[k] holds
 // lanes 4k to 4k + 3.
 CV_ALWAYS_INLINE void rgbaWords(const cv::v_uint8x16& b, const cv::v_uint8x16& g,
@@ -95,6 +87,15 @@ CV_ALWAYS_INLINE void rgbaWords(const std::uint8_t* src, cv::v_uint32x4 words[kG
   rgbaWords(b, g, r, words);
 }
 
+// A quarter turn works on blocks of 4 source rows by 16 columns: each row's 16 pixels are split
+// into B, G and R and joined again as R, G, B, 255 words, all in registers, and the four rows'
+// words are transposed 4 by 4, so that every store writes 4 whole destination pixels (the rows'
+// order reversed for a clockwise turn). The blocks go down all source rows before moving right:
+// the 16 destination rows of a column of blocks fill from one end to the other, which the
+// prefetchers follow. Measured at 1280x720 and 1920x1080 against bands of 64 to 256 rows, and
+// against tiles of 4 to 64 rows by 64 to 256 columns gathered one word per pixel: whole columns
+// were the fastest at every size, by up to a third at 1920x1080.
+//
 // Inlined, so that the words stay in registers: a call passes them through memory. The block of
 // source rows r..r+3 (from `src`, `step` apart) and 16 columns, into 16 destination
 // rows from `dst`, `dst_step` apart.

@@ -75,26 +75,40 @@ class RgbaWriterTest : public ::testing::TestWithParam<std::tuple<WriteCase, int
 // enough to be split into 2 and 4 stripes whose sizes fill no whole block; the source is a region
 // of a larger image, so its rows (when there are several) are not contiguous. A guard of untouched
 // bytes follows the last row.
-TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
-  const auto [c, degrees, threads] = GetParam();
-  const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
-  const cv::Mat whole = test_frames::texturedColour(c.size + cv::Size(7, 3), 5);
-  const cv::Mat bgr = whole(cv::Rect(cv::Point(4, 1), c.size));
-  ASSERT_TRUE(c.size.height == 1 || !bgr.isContinuous());
-
-  const cv::Size turned = vistaloom::rotatedSize(c.size, rotation);
-  const std::size_t stride = 4 * turned.width + c.padding;
-  const std::size_t bytes = vistaloom::stridedBytes(turned.height, 4 * turned.width, stride);
-  std::vector<std::uint8_t> dst(bytes + 16, kUntouched);
-  vistaloom::writeRgba(bgr, rotation, dst.data(), stride);
-
-  EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size())) << "OpenCV threads: " << threads;
-}
-
 const WriteCase kWriteCases[] = {{{1, 1}, 0},      {{5, 3}, 0},     {{3, 5}, 12},  {{1, 40}, 3},
                                  {{40, 1}, 0},     {{32, 32}, 0},   {{33, 65}, 8}, {{97, 31}, 1},
                                  {{640, 480}, 64}, {{16, 4}, 0},    {{17, 5}, 4},  {{23, 7}, 0},
                                  {{401, 331}, 0},  {{643, 487}, 12}};
+
+// The case's source: a region of a larger image, so that its rows are not contiguous.
+cv::Mat sourceOf(const WriteCase& c) {
+  const cv::Mat whole = test_frames::texturedColour(c.size + cv::Size(7, 3), 5);
+  return whole(cv::Rect(cv::Point(4, 1), c.size));
+}
+
+// Untouched bytes for the case turned by `rotation`, rows `stride` apart, and the guard after them.
+struct Destination {
+  Destination(const WriteCase& c, Rotation rotation) {
+    const cv::Size turned = vistaloom::rotatedSize(c.size, rotation);
+    stride = 4 * turned.width + c.padding;
+    bytes.assign(vistaloom::stridedBytes(turned.height, 4 * turned.width, stride) + 16, kUntouched);
+  }
+  std::size_t stride;
+  std::vector<std::uint8_t> bytes;
+};
+
+TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
+  const auto [c, degrees, threads] = GetParam();
+  const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+  const cv::Mat bgr = sourceOf(c);
+  ASSERT_TRUE(c.size.height == 1 || !bgr.isContinuous());
+
+  Destination dst(c, rotation);
+  vistaloom::writeRgba(bgr, rotation, dst.bytes.data(), dst.stride);
+
+  EXPECT_EQ(dst.bytes, expectedRgba(bgr, rotation, dst.stride, dst.bytes.size()))
+      << "OpenCV threads: " << threads;
+}
 
 // A row's name: the case, the turn and OpenCV's threads, e.g. 33x65_padding8_rotate90_threads4.
 std::string caseName(const ::testing::TestParamInfo<RgbaWriterTest::ParamType>& info) {
@@ -122,21 +136,17 @@ TEST(RgbaTurnBuildsTest, EveryBuildThisCpuRunsMatchesOpenCv) {
   for (int b = 0; b < builds.count; ++b) {
     const vistaloom::rgba_turns::TurnForms& forms = builds.forms[b];
     for (const WriteCase& c : kWriteCases) {
-      const cv::Mat whole = test_frames::texturedColour(c.size + cv::Size(7, 3), 5);
-      const cv::Mat bgr = whole(cv::Rect(cv::Point(4, 1), c.size));
+      const cv::Mat bgr = sourceOf(c);
       for (const int degrees : {90, 180, 270}) {
         const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
-        const cv::Size turned = vistaloom::rotatedSize(c.size, rotation);
-        const std::size_t stride = 4 * turned.width + c.padding;
-        std::vector<std::uint8_t> dst(
-            vistaloom::stridedBytes(turned.height, 4 * turned.width, stride) + 16, kUntouched);
+        Destination dst(c, rotation);
         if (rotation == Rotation::half) {
-          forms.halfTurn(bgr, dst.data(), stride, cv::Range(0, turned.height));
+          forms.halfTurn(bgr, dst.bytes.data(), dst.stride, cv::Range(0, c.size.height));
         } else {
-          forms.quarterTurn(bgr, rotation == Rotation::quarter, dst.data(), stride,
+          forms.quarterTurn(bgr, rotation == Rotation::quarter, dst.bytes.data(), dst.stride,
                             cv::Range(0, c.size.width));
         }
-        EXPECT_EQ(dst, expectedRgba(bgr, rotation, stride, dst.size()))
+        EXPECT_EQ(dst.bytes, expectedRgba(bgr, rotation, dst.stride, dst.bytes.size()))
             << forms.name << " " << ::testing::PrintToString(c) << " rotate" << degrees;
       }
     }
