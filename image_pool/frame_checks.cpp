@@ -58,37 +58,6 @@ void checkSourceSize(const char* format, int width, int height, std::uint64_t ne
   }
 }
 
-std::uint64_t planeExtent(int rows, int cols, int row_stride, int pixel_stride, int sample_bytes) {
-  // Each product is below 2^62 and the sum below 2^63 + 2^31.
-  return static_cast<std::uint64_t>(rows - 1) * static_cast<std::uint64_t>(row_stride) +
-         static_cast<std::uint64_t>(cols - 1) * static_cast<std::uint64_t>(pixel_stride) +
-         static_cast<std::uint64_t>(sample_bytes);
-}
-
-void checkPlane(const Plane& plane, int rows, int cols, int sample_bytes) {
-  if (plane.pixel_stride < 1 || plane.pixel_stride < sample_bytes) {
-    throw std::invalid_argument(std::string(plane.pixel_stride_name) + " must be at least " +
-                                std::to_string(sample_bytes) + ", got " +
-                                std::to_string(plane.pixel_stride));
-  }
-  const std::uint64_t row = planeExtent(1, cols, 1, plane.pixel_stride, sample_bytes);
-  if (plane.row_stride < 1 || static_cast<std::uint64_t>(plane.row_stride) < row) {
-    throw std::invalid_argument(std::string(plane.row_stride_name) + " " +
-                                std::to_string(plane.row_stride) + " is smaller than a row of " +
-                                plane.name + " (" + std::to_string(row) + " bytes)");
-  }
-  const std::uint64_t needed =
-      planeExtent(rows, cols, plane.row_stride, plane.pixel_stride, sample_bytes);
-  if (static_cast<std::uint64_t>(plane.size) < needed) {
-    throw std::invalid_argument(
-        std::string(plane.name) + " has " + std::to_string(plane.size) + " bytes, its plane of " +
-        std::to_string(cols) + "x" + std::to_string(rows) + " samples needs " +
-        std::to_string(needed) + " ((" + std::to_string(rows) + " - 1) * " +
-        std::to_string(plane.row_stride) + " + (" + std::to_string(cols) + " - 1) * " +
-        std::to_string(plane.pixel_stride) + " + " + std::to_string(sample_bytes) + ")");
-  }
-}
-
 void checkYuv420(const Yuv420Planes& planes, int width, int height) {
   checkPlane(planes.y, height, width, 1);
   checkPlane(planes.u, height / 2, width / 2, 1);

@@ -28,15 +28,6 @@ void checkFrameSize(const char* format, int width, int height, bool even);
 void checkSourceSize(const char* format, int width, int height, std::uint64_t needed,
                      std::size_t found, bool exact);
 
-// Bytes from a plane's first sample to the end of its last: (rows - 1) * row_stride
-// + (cols - 1) * pixel_stride + sample_bytes, never rows * row_stride, because a camera buffer may
-// end right after its last sample. All arguments must be positive.
-std::uint64_t planeExtent(int rows, int cols, int row_stride, int pixel_stride, int sample_bytes);
-
-// The plane must hold rows x cols samples of sample_bytes each: a pixel stride of at least 1 (and
-// at least sample_bytes), a row stride of at least one row, and enough bytes for its extent.
-void checkPlane(const Plane& plane, int rows, int cols, int sample_bytes);
-
 // The three planes of a width x height frame (checkFrameSize first): each must hold its samples
 // (checkPlane); nothing outside them is ever read.
 void checkYuv420(const Yuv420Planes& planes, int width, int height);

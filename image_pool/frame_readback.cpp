@@ -46,13 +46,16 @@ cv::Rect sourceOf(cv::Rect turned, cv::Size size, Rotation rotation) {
 // The turned RGBA image in tiles that fit the stage; each tile row's pixels go to the sink, the
 // padding after them not. A quarter turn reads columns of the frame, so its tiles are a few rows of
 // the turned image high, enough for the writer's blocks, and as wide as the stage allows; other
-// turns read rows, and take bands of whole rows, or pieces of rows where a row is larger.
-void writeRgbaTiles(const cv::Mat& bgr, Rotation rotation, std::size_t row_stride,
-                    const ByteSink& sink) {
+// turns read rows, and take bands of whole rows, or pieces of rows where a row is larger. A
+// mirrored picture is the picture turned half a turn further with its rows in reverse order
+// (rgba_writer.h): the tiles are of that turn, and each row goes where the mirror puts it.
+void writeRgbaTiles(const cv::Mat& bgr, Rotation shown_rotation, bool mirrored,
+                    std::size_t row_stride, const ByteSink& sink) {
   constexpr std::size_t kStageBytes = 16384;
   constexpr std::size_t kPixelBytes = 4;
   constexpr int kQuarterTurnRows = 16;
   std::array<std::uint8_t, kStageBytes> stage;
+  const Rotation rotation = mirrored ? halfTurnFurther(shown_rotation) : shown_rotation;
   const cv::Size turned = rotatedSize(bgr.size(), rotation);
   const bool quarter = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;
   const int stage_pixels = static_cast<int>(kStageBytes / kPixelBytes);
@@ -67,7 +70,8 @@ void writeRgbaTiles(const cv::Mat& bgr, Rotation rotation, std::size_t row_strid
       const cv::Rect tile(first_col, first_row, cols, rows);
       writeRgba(bgr(sourceOf(tile, bgr.size(), rotation)), rotation, stage.data(), tile_row);
       for (int r = 0; r < rows; ++r) {
-        sink.put(static_cast<std::size_t>(first_row + r) * row_stride +
+        const int row = mirrored ? turned.height - 1 - (first_row + r) : first_row + r;
+        sink.put(static_cast<std::size_t>(row) * row_stride +
                      kPixelBytes * static_cast<std::size_t>(first_col),
                  stage.data() + static_cast<std::size_t>(r) * tile_row, tile_row);
       }
@@ -77,17 +81,18 @@ void writeRgbaTiles(const cv::Mat& bgr, Rotation rotation, std::size_t row_strid
 
 }  // namespace
 
-PreparedRead::PreparedRead(cv::Mat view, bool rgba, Rotation rotation, std::size_t row_stride,
-                           std::size_t bytes)
+PreparedRead::PreparedRead(cv::Mat view, bool rgba, Rotation rotation, bool mirrored,
+                           std::size_t row_stride, std::size_t bytes)
     : view_(std::move(view)),
       rgba_(rgba),
       rotation_(rotation),
+      mirrored_(mirrored),
       row_stride_(row_stride),
       bytes_(bytes) {}
 
 void PreparedRead::writeTo(std::uint8_t* dst) const {
   if (rgba_) {
-    writeRgba(view_, rotation_, dst, row_stride_);
+    writeRgba(view_, rotation_, mirrored_, dst, row_stride_);
     return;
   }
   const std::size_t row_bytes = view_.cols * view_.elemSize();
@@ -102,7 +107,7 @@ void PreparedRead::writeTo(std::uint8_t* dst) const {
 
 void PreparedRead::writeTo(const ByteSink& dst) const {
   if (rgba_) {
-    writeRgbaTiles(view_, rotation_, row_stride_, dst);
+    writeRgbaTiles(view_, rotation_, mirrored_, row_stride_, dst);
     return;
   }
   if (view_.isContinuous()) {
@@ -125,15 +130,16 @@ std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, Frame
       static_cast<std::int64_t>(view.rows) * view.cols * static_cast<std::int64_t>(view.elemSize());
   checkRoom(needed, available,
             [&] { return "the " + sizeText(view.size()) + " " + name + " image"; });
-  return PreparedRead(std::move(view), false, Rotation::none, 0, static_cast<std::size_t>(needed));
+  return PreparedRead(std::move(view), false, Rotation::none, false, 0,
+                      static_cast<std::size_t>(needed));
 }
 
-std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rotation_degrees,
+std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, const Framing& framing,
                                             std::int64_t row_stride, std::int64_t available) {
-  const Rotation rotation = rotationFromDegrees(rotation_degrees);
-  cv::Mat colour = pool.getImage(index);
-  if (colour.empty()) return std::nullopt;
-  const cv::Size turned = rotatedSize(colour.size(), rotation);
+  cv::Mat frame = pool.getImage(index);
+  if (frame.empty()) return std::nullopt;
+  cv::Mat colour = frame(framing.regionOf(frame.size()));
+  const cv::Size turned = rotatedSize(colour.size(), framing.rotation);
   const std::int64_t row_bytes = std::int64_t{4} * turned.width;
   if (row_stride < row_bytes) {
     throw std::invalid_argument("row stride must be at least 4 x " + std::to_string(turned.width) +
@@ -145,8 +151,8 @@ std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rot
     return "the " + sizeText(turned) + " RGBA image with rows " + std::to_string(row_stride) +
            " bytes apart";
   });
-  return PreparedRead(std::move(colour), true, rotation, static_cast<std::size_t>(row_stride),
-                      static_cast<std::size_t>(needed));
+  return PreparedRead(std::move(colour), true, framing.rotation, framing.mirrored,
+                      static_cast<std::size_t>(row_stride), static_cast<std::size_t>(needed));
 }
 
 }  // namespace vistaloom

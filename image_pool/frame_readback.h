@@ -40,14 +40,15 @@ class PreparedRead {
 
  private:
   friend std::optional<PreparedRead> preparePackedRead(image_pool&, int, FrameImage, std::int64_t);
-  friend std::optional<PreparedRead> prepareRgbaRead(image_pool&, int, int, std::int64_t,
+  friend std::optional<PreparedRead> prepareRgbaRead(image_pool&, int, const Framing&, std::int64_t,
                                                      std::int64_t);
-  PreparedRead(cv::Mat view, bool rgba, Rotation rotation, std::size_t row_stride,
+  PreparedRead(cv::Mat view, bool rgba, Rotation rotation, bool mirrored, std::size_t row_stride,
                std::size_t bytes);
 
   cv::Mat view_;
   bool rgba_;
   Rotation rotation_;
+  bool mirrored_;
   std::size_t row_stride_;
   std::size_t bytes_;
 };
@@ -59,11 +60,19 @@ class PreparedRead {
 std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, FrameImage image,
                                               std::int64_t available);
 
-// The colour image as RGBA turned clockwise by `rotation_degrees`, rows `row_stride` bytes apart.
-// The rotation is checked before the frame is looked up, so a bad one is reported even for a
-// missing frame. Throws std::invalid_argument for a rotation other than 0/90/180/270, a row stride
-// below 4 x the rotated width, or when the rows need more than `available` bytes.
-std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, int rotation_degrees,
+// The colour image as the framing shows it (its region, turned, mirrored) in RGBA, rows
+// `row_stride` bytes apart. The framing's rotation was checked when it was made, so a bad one is
+// reported even for a missing frame. Throws std::invalid_argument for a region outside the frame,
+// a row stride below 4 x the shown width, or when the rows need more than `available` bytes.
+std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, const Framing& framing,
                                             std::int64_t row_stride, std::int64_t available);
+// The whole frame turned by `rotation_degrees`, which is checked before the frame is looked up:
+// std::invalid_argument for anything but 0/90/180/270, even for a missing frame.
+inline std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index,
+                                                   int rotation_degrees, std::int64_t row_stride,
+                                                   std::int64_t available) {
+  return prepareRgbaRead(pool, index, Framing::whole(rotationFromDegrees(rotation_degrees)),
+                         row_stride, available);
+}
 
 }  // namespace vistaloom

@@ -78,6 +78,21 @@ JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readRgb
   });
 }
 
+// The framing comes as its parts: a crop of all zeros is the whole frame.
+JNIEXPORT jboolean JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_readRgbaFramedInto(
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jobject direct, jbyteArray array,
+    jint start, jint available, jint row_stride, jint crop_x, jint crop_y, jint crop_width,
+    jint crop_height, jint rotation_degrees, jboolean mirrored) {
+  return guardJni(jenv, jboolean{JNI_FALSE}, [&] {
+    image_pool& source = poolFrom(pool);
+    const JavaBytes out(jenv, direct, array, start, available, "dst");
+    const auto framing = vistaloom::Framing::fromJava(crop_x, crop_y, crop_width, crop_height,
+                                                      rotation_degrees, mirrored == JNI_TRUE);
+    return writeInto(vistaloom::prepareRgbaRead(source, index, framing, row_stride, available),
+                     out);
+  });
+}
+
 // The size of the frame's grey image, or -1 when the pool holds no frame under index.
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameWidth(JNIEnv* jenv,
                                                                                 jclass, jlong pool,

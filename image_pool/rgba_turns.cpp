@@ -41,16 +41,21 @@ void writePixel(const std::uint8_t* bgr, std::uint8_t* rgba) {
 
 // The destination pixels of the source rows [row_begin, row_end) and columns [col_begin, col_end).
 void quarterTurnScalar(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
-                       std::size_t row_stride, int row_begin, int row_end, int col_begin,
+                       std::ptrdiff_t row_stride, int row_begin, int row_end, int col_begin,
                        int col_end) {
   for (int r = row_begin; r < row_end; ++r) {
     const std::uint8_t* src = bgr.ptr(r);
-    const std::size_t x = static_cast<std::size_t>(clockwise ? bgr.rows - 1 - r : r);
+    const std::ptrdiff_t x = clockwise ? bgr.rows - 1 - r : r;
     for (int c = col_begin; c < col_end; ++c) {
-      const std::size_t y = static_cast<std::size_t>(clockwise ? c : bgr.cols - 1 - c);
+      const std::ptrdiff_t y = clockwise ? c : bgr.cols - 1 - c;
       writePixel(src + 3 * c, dst + y * row_stride + 4 * x);
     }
   }
+}
+
+// Destination pixels [first, end) of a row as it is, from the source row `src`.
+void straightScalar(const std::uint8_t* src, std::uint8_t* dst, int first, int end) {
+  for (int x = first; x < end; ++x) writePixel(src + 3 * x, dst + 4 * x);
 }
 
 // Destination pixels [first, end) of a row turned by half, from the source row `src`.
@@ -118,28 +123,40 @@ CV_ALWAYS_INLINE void quarterTurnBlock(const std::uint8_t* src, std::size_t step
   }
 }
 
-void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
-                      cv::Range cols) {
+void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
+                      std::ptrdiff_t row_stride, cv::Range cols) {
   const int rows = bgr.rows / kGroup * kGroup;
   const int vector_end = cols.start + (cols.end - cols.start) / kLanes * kLanes;
-  const auto stride = static_cast<std::ptrdiff_t>(row_stride);
   for (int c0 = cols.start; c0 < vector_end; c0 += kLanes) {
     for (int r = 0; r < rows; r += kGroup) {
       const std::uint8_t* src = bgr.ptr(r) + 3 * c0;
       if (clockwise) {
         // Rows r + 3 down to r land left to right from x = rows - 4 - r, in rows c0 on.
-        const auto x = static_cast<std::size_t>(bgr.rows - kGroup - r);
-        quarterTurnBlock(src, bgr.step[0], true, dst + c0 * row_stride + 4 * x, stride);
+        const std::ptrdiff_t x = bgr.rows - kGroup - r;
+        quarterTurnBlock(src, bgr.step[0], true, dst + c0 * row_stride + 4 * x, row_stride);
       } else {
         // Rows r to r + 3 land left to right from x = r, in rows cols - 1 - c0 downwards.
-        const auto y = static_cast<std::size_t>(bgr.cols - 1 - c0);
-        quarterTurnBlock(src, bgr.step[0], false,
-                         dst + y * row_stride + 4 * static_cast<std::size_t>(r), -stride);
+        const std::ptrdiff_t y = bgr.cols - 1 - c0;
+        quarterTurnBlock(src, bgr.step[0], false, dst + y * row_stride + 4 * std::ptrdiff_t{r},
+                         -row_stride);
       }
     }
   }
   quarterTurnScalar(bgr, clockwise, dst, row_stride, 0, rows, vector_end, cols.end);
   quarterTurnScalar(bgr, clockwise, dst, row_stride, rows, bgr.rows, cols.start, cols.end);
+}
+
+// A row as it is: 16 pixels split into channels and joined as R, G, B, 255 words.
+void straightRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
+  const int end = width / kLanes * kLanes;
+  for (int x = 0; x < end; x += kLanes) {
+    cv::v_uint32x4 words[kGroup];
+    rgbaWords(src + 3 * x, words);
+    for (int k = 0; k < kGroup; ++k) {
+      cv::v_store(reinterpret_cast<unsigned*>(dst + 4 * (x + kGroup * k)), words[k]);
+    }
+  }
+  straightScalar(src, dst, end, width);
 }
 
 #if CV_SSSE3
@@ -195,13 +212,17 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 }
 #endif
 #else
-void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
-                      cv::Range cols) {
+void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
+                      std::ptrdiff_t row_stride, cv::Range cols) {
   quarterTurnScalar(bgr, clockwise, dst, row_stride, 0, bgr.rows, cols.start, cols.end);
 }
 
 void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
   halfTurnScalar(src, dst, width, 0, width);
+}
+
+void straightRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
+  straightScalar(src, dst, 0, width);
 }
 #endif
 
@@ -217,15 +238,21 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 
 namespace VISTALOOM_TURNS_ISA {
 
-void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
+void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::ptrdiff_t row_stride,
                  cv::Range cols) {
   quarterTurnParts(bgr, clockwise, dst, row_stride, cols);
 }
 
-void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows) {
+void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride, cv::Range rows) {
   for (int y = rows.start; y < rows.end; ++y) {
     halfTurnRow(bgr.ptr(bgr.rows - 1 - y), dst + y * row_stride, bgr.cols);
   }
+}
+
+void straightRows(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride,
+                  cv::Range rows) {
+  for (int y = rows.start; y < rows.end; ++y)
+    straightRow(bgr.ptr(y), dst + y * row_stride, bgr.cols);
 }
 
 }  // namespace VISTALOOM_TURNS_ISA

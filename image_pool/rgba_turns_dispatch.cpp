@@ -8,9 +8,9 @@ namespace vistaloom::rgba_turns {
 namespace {
 
 constexpr TurnForms kBuilt[] = {
-    {"baseline", baseline::quarterTurn, baseline::halfTurn},
+    {"baseline", baseline::quarterTurn, baseline::halfTurn, baseline::straightRows},
 #if defined(VISTALOOM_TURNS_SSE41_BUILT)
-    {"sse4.1", sse41::quarterTurn, sse41::halfTurn},
+    {"sse4.1", sse41::quarterTurn, sse41::halfTurn, sse41::straightRows},
 #endif
 };
 
@@ -32,13 +32,18 @@ const TurnForms& fastest() { return kBuilt[runnableCount() - 1]; }
 
 RunnableForms runnableForms() { return {kBuilt, runnableCount()}; }
 
-void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
+void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::ptrdiff_t row_stride,
                  cv::Range cols) {
   fastest().quarterTurn(bgr, clockwise, dst, row_stride, cols);
 }
 
-void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows) {
+void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride, cv::Range rows) {
   fastest().halfTurn(bgr, dst, row_stride, rows);
+}
+
+void straightRows(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride,
+                  cv::Range rows) {
+  fastest().straightRows(bgr, dst, row_stride, rows);
 }
 
 }  // namespace vistaloom::rgba_turns

@@ -11,15 +11,17 @@
 namespace vistaloom::rgba_turns {
 
 namespace baseline {
-void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
+void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::ptrdiff_t row_stride,
                  cv::Range cols);
-void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows);
+void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride, cv::Range rows);
+void straightRows(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride, cv::Range rows);
 }  // namespace baseline
 
 namespace sse41 {
-void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::size_t row_stride,
+void quarterTurn(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst, std::ptrdiff_t row_stride,
                  cv::Range cols);
-void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::size_t row_stride, cv::Range rows);
+void halfTurn(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride, cv::Range rows);
+void straightRows(const cv::Mat& bgr, std::uint8_t* dst, std::ptrdiff_t row_stride, cv::Range rows);
 }  // namespace sse41
 
 }  // namespace vistaloom::rgba_turns

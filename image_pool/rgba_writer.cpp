@@ -35,7 +35,7 @@ int stripesFor(const cv::Mat& bgr) {
 // and each stripe reports its end, two atomic operations per stripe.
 class TurnStripes : public cv::ParallelLoopBody {
  public:
-  TurnStripes(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride,
+  TurnStripes(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::ptrdiff_t row_stride,
               int stripes)
       : bgr_(bgr), rotation_(rotation), dst_(dst), row_stride_(row_stride), stripes_(stripes) {
     published_.store(true, std::memory_order_release);
@@ -43,7 +43,9 @@ class TurnStripes : public cv::ParallelLoopBody {
 
   void operator()(const cv::Range& stripes) const override {
     published_.load(std::memory_order_acquire);
-    if (rotation_ == Rotation::half) {
+    if (rotation_ == Rotation::none) {
+      rgba_turns::straightRows(bgr_, dst_, row_stride_, part(stripes, bgr_.rows, 1));
+    } else if (rotation_ == Rotation::half) {
       rgba_turns::halfTurn(bgr_, dst_, row_stride_, part(stripes, bgr_.rows, 1));
     } else {
       rgba_turns::quarterTurn(bgr_, rotation_ == Rotation::quarter, dst_, row_stride_,
@@ -69,13 +71,14 @@ class TurnStripes : public cv::ParallelLoopBody {
   const cv::Mat& bgr_;
   Rotation rotation_;
   std::uint8_t* dst_;
-  std::size_t row_stride_;
+  std::ptrdiff_t row_stride_;
   int stripes_;
   mutable std::atomic<bool> published_{false};
   mutable std::atomic<int> finished_{0};
 };
 
-void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride) {
+void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst,
+                 std::ptrdiff_t row_stride) {
   const int stripes = stripesFor(bgr);
   const TurnStripes turn(bgr, rotation, dst, row_stride, std::max(stripes, 1));
   if (stripes <= 1) {
@@ -88,17 +91,34 @@ void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::
 
 }  // namespace
 
-cv::Size rotatedSize(cv::Size size, Rotation rotation) {
-  const bool swapped = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;
-  return swapped ? cv::Size(size.height, size.width) : size;
+Rotation halfTurnFurther(Rotation rotation) {
+  switch (rotation) {
+    case Rotation::none:
+      return Rotation::half;
+    case Rotation::quarter:
+      return Rotation::threeQuarters;
+    case Rotation::half:
+      return Rotation::none;
+    case Rotation::threeQuarters:
+      return Rotation::quarter;
+  }
+  return rotation;
 }
 
 std::int64_t stridedBytes(std::int64_t rows, std::int64_t row_bytes, std::int64_t row_stride) {
   return rows == 0 ? 0 : (rows - 1) * row_stride + row_bytes;
 }
 
-void writeRgba(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::size_t row_stride) {
+void writeRgba(const cv::Mat& bgr, Rotation rotation, bool mirrored, std::uint8_t* dst,
+               std::size_t row_stride) {
   CV_Assert(bgr.dims == 2 && bgr.type() == CV_8UC3);
+  if (mirrored) {
+    // The further turn's rows, last first: the first row written is the shown picture's last.
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(row_stride);
+    const int rows = rotatedSize(bgr.size(), rotation).height;
+    writeTurned(bgr, halfTurnFurther(rotation), dst + (rows - 1) * stride, -stride);
+    return;
+  }
   switch (rotation) {
     case Rotation::none: {
       // Without a turn this is OpenCV's own conversion, whose hand-written vector code is chosen
@@ -111,7 +131,7 @@ void writeRgba(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst, std::si
     case Rotation::half:
     case Rotation::quarter:
     case Rotation::threeQuarters:
-      writeTurned(bgr, rotation, dst, row_stride);
+      writeTurned(bgr, rotation, dst, static_cast<std::ptrdiff_t>(row_stride));
       break;
   }
 }

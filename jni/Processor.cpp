@@ -3,7 +3,8 @@
 #include "circle_overlay.h"
 #include "edge_view.h"
 #include "line_overlay.h"
-#include "quarter_turn.h"
+#include "shown_picture.h"
+#include "working_copy.h"
 
 namespace {
 
@@ -36,26 +37,56 @@ void Processor::processImage(int input_idx, image_pool* pool, int feature_type) 
   if (pipeline != nullptr) pipeline(greyimage, img);
 }
 
-bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
-                          std::vector<cv::Vec4i>& segments) {
-  const vistaloom::Rotation turn = vistaloom::rotationFromDegrees(rotation_degrees);
+bool Processor::findLines(int input_idx, image_pool* pool, const vistaloom::Framing& framing,
+                          const vistaloom::LineOptions& options, std::vector<cv::Vec4i>& segments) {
+  vistaloom::checkOptions(options);
   const cv::Mat greyimage = pool->getGrey(input_idx);
   if (greyimage.empty()) return false;
-  segments.clear();
-  if (!vistaloom::findSegments(greyimage, segments)) return true;
-  for (cv::Vec4i& s : segments) s = vistaloom::fullSizeSegment(s);
-  vistaloom::turnSegments(segments, greyimage.size(), turn);
+  findLines(greyimage, framing, options, segments);
   return true;
+}
+
+bool Processor::findCircles(int input_idx, image_pool* pool, const vistaloom::Framing& framing,
+                            const vistaloom::CircleOptions& options,
+                            std::vector<cv::Vec3f>& circles) {
+  vistaloom::checkOptions(options);
+  const cv::Mat greyimage = pool->getGrey(input_idx);
+  if (greyimage.empty()) return false;
+  findCircles(greyimage, framing, options, circles);
+  return true;
+}
+
+void Processor::findLines(const cv::Mat& greyimage, const vistaloom::Framing& framing,
+                          const vistaloom::LineOptions& options, std::vector<cv::Vec4i>& segments) {
+  vistaloom::checkOptions(options);
+  const cv::Rect region = framing.regionOf(greyimage.size());
+  segments.clear();
+  if (!vistaloom::detectSegments(vistaloom::regionImage(greyimage, region), options, segments))
+    return;
+  for (cv::Vec4i& s : segments) s = vistaloom::fromWorkingScale(s, options.scale);
+  vistaloom::showSegments(segments, region.size(), framing);
+}
+
+void Processor::findCircles(const cv::Mat& greyimage, const vistaloom::Framing& framing,
+                            const vistaloom::CircleOptions& options,
+                            std::vector<cv::Vec3f>& circles) {
+  vistaloom::checkOptions(options);
+  const cv::Rect region = framing.regionOf(greyimage.size());
+  circles.clear();
+  if (!vistaloom::detectCircles(vistaloom::regionImage(greyimage, region), options, circles))
+    return;
+  for (cv::Vec3f& c : circles) c = vistaloom::fromWorkingScale(c, options.scale);
+  vistaloom::showCircles(circles, region.size(), framing);
+}
+
+bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,
+                          std::vector<cv::Vec4i>& segments) {
+  const auto framing = vistaloom::Framing::whole(vistaloom::rotationFromDegrees(rotation_degrees));
+  return findLines(input_idx, pool, framing, vistaloom::LineOptions{}, segments);
 }
 
 bool Processor::findCircles(int input_idx, image_pool* pool, int rotation_degrees,
                             std::vector<cv::Vec3f>& circles) {
-  const vistaloom::Rotation turn = vistaloom::rotationFromDegrees(rotation_degrees);
-  const cv::Mat greyimage = pool->getGrey(input_idx);
-  if (greyimage.empty()) return false;
-  circles.clear();
-  if (!vistaloom::findCircles(greyimage, circles)) return true;
-  for (cv::Vec3f& c : circles) c = vistaloom::fullSizeCircle(c);
-  vistaloom::turnCircles(circles, greyimage.size(), turn);
-  return true;
+  const auto framing = vistaloom::Framing::whole(vistaloom::rotationFromDegrees(rotation_degrees));
+  return findCircles(input_idx, pool, framing, vistaloom::CircleOptions{}, circles);
 }

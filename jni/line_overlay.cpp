@@ -2,8 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "half_size.h"
 #include "overlay_style.h"
+#include "working_copy.h"
 
 namespace vistaloom {
 
@@ -11,38 +11,47 @@ namespace {
 
 constexpr int kStrokeThickness = 3;
 
+// HoughLinesP keeps ((width + height) * 2 + 1) / rho distances, rounded, and reads past its
+// accumulator when that rounds to none.
+bool hasDistances(cv::Size working, double rho) {
+  return cvRound(((working.width + working.height) * 2 + 1) / rho) >= 1;
+}
+
 }  // namespace
 
 void drawLineOverlay(const cv::Mat& greyimage, cv::Mat& img) {
   std::vector<cv::Vec4i> lines;
-  if (!findSegments(greyimage, lines)) return;
+  if (!detectSegments(greyimage, LineOptions{}, lines)) return;
   drawSegments(img, lines);
 }
 
-bool findSegments(const cv::Mat& greyimage, std::vector<cv::Vec4i>& lines) {
-  cv::Mat greyimagesmall;
-  if (!makeHalfSize(greyimage, greyimagesmall)) return false;
+// With the default options: Canny at twice the edge view's thresholds (the half-size copy is
+// smoother, and only strong, long edges should become strokes), then 1 pixel and 1 degree
+// resolution, 80 votes, segments of at least 30 half-size pixels with gaps of at most 10.
+bool detectSegments(const cv::Mat& region, const LineOptions& options,
+                    std::vector<cv::Vec4i>& lines) {
+  cv::Mat working;
+  if (!makeWorkingCopy(region, options.scale, working)) return false;
+  const LineSearch search = lineSearchFor(options);
+  if (!hasDistances(working.size(), search.rho)) return false;
 
-  // Twice the edge view's thresholds: the half-size copy is smoother, and only strong, long edges
-  // should become strokes.
-  cv::Mat greyimagesmallcanny;
-  cv::Canny(greyimagesmall, greyimagesmallcanny, 20, 200, 3, false);
-
-  // 1 pixel and 1 degree resolution, 80 votes, segments of at least 30 half-size pixels with gaps
-  // of at most 10.
-  cv::HoughLinesP(greyimagesmallcanny, lines, 1, CV_PI / 180, 80, 30, 10);
+  cv::Mat edges;
+  cv::Canny(working, edges, options.canny_lower, options.canny_upper, options.canny_aperture,
+            options.canny_l2);
+  cv::HoughLinesP(edges, lines, search.rho, search.theta, search.threshold, search.min_length,
+                  search.max_gap);
   return true;
 }
 
-cv::Vec4i fullSizeSegment(const cv::Vec4i& l) {
-  // Exact integer doubling, no rounding.
-  const int resizefactor = overlay::kResizeFactor;
-  return {l[0] * resizefactor, l[1] * resizefactor, l[2] * resizefactor, l[3] * resizefactor};
+cv::Vec4i fromWorkingScale(const cv::Vec4i& l, WorkingScale scale) {
+  const int factor = factorOf(scale);
+  return {l[0] * factor, l[1] * factor, l[2] * factor, l[3] * factor};
 }
 
 void drawSegments(cv::Mat& img, const std::vector<cv::Vec4i>& lines) {
   for (const cv::Vec4i& l : lines) {
-    const cv::Vec4i full = fullSizeSegment(l);
+    // Exact integer doubling, no rounding.
+    const cv::Vec4i full = fromWorkingScale(l, WorkingScale::half);
     const cv::Point pt1(full[0], full[1]);
     const cv::Point pt2(full[2], full[3]);
     overlay::drawWithShadow([&](const cv::Point& offset, const cv::Scalar& colour) {

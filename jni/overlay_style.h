@@ -6,9 +6,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "detection_options.h"
+
 namespace vistaloom::overlay {
 
-constexpr int kResizeFactor = 2;
+constexpr int kResizeFactor = factorOf(WorkingScale::half);
 // 8-connected lines, line type 8.
 constexpr int kLineType = cv::LINE_8;
 // Coordinates are whole pixels; no fractional bits.
