@@ -5,6 +5,7 @@
 // rule here.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -23,12 +24,13 @@ struct Framing {
 
   static Framing whole(Rotation rotation) { return {cv::Rect(), rotation, false}; }
 
-  // Throws std::invalid_argument for a rotation other than 0/90/180/270, or for a region given with
-  // a negative position or a size below 1 where the whole frame (all four zero) is not meant.
-  static Framing fromJava(int x, int y, int width, int height, int rotation_degrees,
-                          bool mirrored) {
+  // The framing as Java passes it, a crop of all zeros standing for the whole frame unless
+  // `cropped` says a crop was given. Throws std::invalid_argument for a rotation other than
+  // 0/90/180/270, or for a crop with a negative position or a size below 1.
+  static Framing fromJava(int x, int y, int width, int height, int rotation_degrees, bool mirrored,
+                          bool cropped = false) {
     const Rotation rotation = rotationFromDegrees(rotation_degrees);
-    const bool whole_frame = x == 0 && y == 0 && width == 0 && height == 0;
+    const bool whole_frame = !cropped && x == 0 && y == 0 && width == 0 && height == 0;
     if (!whole_frame && (x < 0 || y < 0 || width < 1 || height < 1)) {
       throw std::invalid_argument("crop must have x, y >= 0 and width, height >= 1, got " +
                                   describe(cv::Rect(x, y, width, height)));

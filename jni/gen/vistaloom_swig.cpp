@@ -1,23 +1,41 @@
 // The JNI entry points of libvistaloom.so, written by hand: the six that create, delete and run a
-// Processor and read the feature types, and the two that hand the overlays' results to Java as
-// data. The VM binds them by their symbol names alone to the static native methods of
-// com.kestrin.vistaloom.jni.vistaloomJNI, which fixes those names; the file's folder and name are
-// this project's layout. Each converts its arguments, delegates in one call, and through guardJni
-// turns any C++ exception into a Java exception.
+// Processor and read the feature types; those that hand the detectors' results to Java as data,
+// from a pool's frame or from a grey plane where it lies, with the checks of their arguments that
+// the Java value classes run when they are made; and OpenCV's thread count. The VM binds them by
+// their symbol names alone to the static native methods of com.kestrin.vistaloom.jni.vistaloomJNI,
+// which fixes those names; the file's folder and name are this project's layout. Each converts its
+// arguments, delegates in one call, and through guardJni turns any C++ exception into a Java
+// exception.
 #include <vector>
 
 #include <jni.h>
+#include <opencv2/core/utility.hpp>
 
 #include "Processor.h"
+#include "find_arguments.h"
 #include "java_results.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
 
+using vistaloom::circleOptionsFrom;
+using vistaloom::Framing;
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
+using vistaloom::JavaBytes;
 using vistaloom::JavaResults;
+using vistaloom::lineOptionsFrom;
 using vistaloom::objectFromHandle;
 using vistaloom::pointerToHandle;
+
+namespace {
+
+Framing framingFrom(jint crop_x, jint crop_y, jint crop_width, jint crop_height,
+                    jint rotation_degrees, jboolean mirrored) {
+  return Framing::fromJava(crop_x, crop_y, crop_width, crop_height, rotation_degrees,
+                           mirrored == JNI_TRUE);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -87,6 +105,155 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     if (!finder.findCircles(input_idx, &frames, rotation_degrees, circles)) return jint{-1};
     return dst.write(circles);
   });
+}
+
+// The framing comes as its parts, a crop of all zeros standing for the whole frame, and the options
+// as theirs (find_arguments.h). The options are checked first, then dst, then the frame.
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLinesFramed(
+    JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
+    jint crop_x, jint crop_y, jint crop_width, jint crop_height, jint rotation_degrees,
+    jboolean mirrored, jint scale, jdouble canny_lower, jdouble canny_upper, jint canny_aperture,
+    jboolean canny_l2, jdouble distance_resolution, jdouble angle_resolution, jint votes,
+    jdouble min_length, jdouble max_gap, jobject buffer, jintArray array, jint start, jint room,
+    jboolean swap_bytes) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const auto options =
+        lineOptionsFrom(scale, canny_lower, canny_upper, canny_aperture, canny_l2,
+                        distance_resolution, angle_resolution, votes, min_length, max_gap);
+    vistaloom::checkOptions(options);
+    const auto framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
+    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
+    JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
+    std::vector<cv::Vec4i> segments;
+    if (!finder.findLines(input_idx, &frames, framing, options, segments)) return jint{-1};
+    return dst.write(segments);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findCirclesFramed(
+    JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
+    jint crop_x, jint crop_y, jint crop_width, jint crop_height, jint rotation_degrees,
+    jboolean mirrored, jint scale, jint blur_kernel, jdouble blur_sigma, jdouble dp,
+    jboolean has_min_distance, jdouble min_distance, jdouble canny_upper, jdouble votes,
+    jboolean has_radii, jdouble min_radius, jdouble max_radius, jobject buffer, jfloatArray array,
+    jint start, jint room, jboolean swap_bytes) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const auto options =
+        circleOptionsFrom(scale, blur_kernel, blur_sigma, dp, has_min_distance, min_distance,
+                          canny_upper, votes, has_radii, min_radius, max_radius);
+    vistaloom::checkOptions(options);
+    const auto framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
+    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
+    JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
+    std::vector<cv::Vec3f> circles;
+    if (!finder.findCircles(input_idx, &frames, framing, options, circles)) return jint{-1};
+    return dst.write(circles);
+  });
+}
+
+// The grey plane comes as a direct buffer or else a byte[] region (JavaBytes), read in place or by
+// region for this call alone (find_arguments.h). Returns the number found.
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLinesInPlane(
+    JNIEnv* jenv, jclass, jlong processor, jobject, jobject plane_direct, jbyteArray plane_array,
+    jint plane_start, jint plane_length, jint width, jint height, jint row_stride, jint crop_x,
+    jint crop_y, jint crop_width, jint crop_height, jint rotation_degrees, jboolean mirrored,
+    jint scale, jdouble canny_lower, jdouble canny_upper, jint canny_aperture, jboolean canny_l2,
+    jdouble distance_resolution, jdouble angle_resolution, jint votes, jdouble min_length,
+    jdouble max_gap, jobject buffer, jintArray array, jint start, jint room, jboolean swap_bytes) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const auto options =
+        lineOptionsFrom(scale, canny_lower, canny_upper, canny_aperture, canny_l2,
+                        distance_resolution, angle_resolution, votes, min_length, max_gap);
+    vistaloom::checkOptions(options);
+    const auto framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
+    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
+    const JavaBytes bytes(jenv, plane_direct, plane_array, plane_start, plane_length, "y");
+    const auto plane = vistaloom::greyPlaneFrom(bytes, width, height, row_stride, framing);
+    std::vector<cv::Vec4i> segments;
+    finder.findLines(plane.grey, plane.framing, options, segments);
+    return dst.write(segments);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findCirclesInPlane(
+    JNIEnv* jenv, jclass, jlong processor, jobject, jobject plane_direct, jbyteArray plane_array,
+    jint plane_start, jint plane_length, jint width, jint height, jint row_stride, jint crop_x,
+    jint crop_y, jint crop_width, jint crop_height, jint rotation_degrees, jboolean mirrored,
+    jint scale, jint blur_kernel, jdouble blur_sigma, jdouble dp, jboolean has_min_distance,
+    jdouble min_distance, jdouble canny_upper, jdouble votes, jboolean has_radii,
+    jdouble min_radius, jdouble max_radius, jobject buffer, jfloatArray array, jint start,
+    jint room, jboolean swap_bytes) {
+  return guardJni(jenv, jint{-1}, [&] {
+    const auto options =
+        circleOptionsFrom(scale, blur_kernel, blur_sigma, dp, has_min_distance, min_distance,
+                          canny_upper, votes, has_radii, min_radius, max_radius);
+    vistaloom::checkOptions(options);
+    const auto framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
+    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
+    const JavaBytes bytes(jenv, plane_direct, plane_array, plane_start, plane_length, "y");
+    const auto plane = vistaloom::greyPlaneFrom(bytes, width, height, row_stride, framing);
+    std::vector<cv::Vec3f> circles;
+    finder.findCircles(plane.grey, plane.framing, options, circles);
+    return dst.write(circles);
+  });
+}
+
+// The value classes' own checks, run when one is made, so that a bad value is refused where the
+// app wrote it; the calls above run the same checks again.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_checkFraming(
+    JNIEnv* jenv, jclass, jboolean cropped, jint crop_x, jint crop_y, jint crop_width,
+    jint crop_height, jint rotation_degrees, jboolean mirrored) {
+  guardJni(jenv, [&] {
+    Framing::fromJava(crop_x, crop_y, crop_width, crop_height, rotation_degrees,
+                      mirrored == JNI_TRUE, cropped == JNI_TRUE);
+  });
+}
+
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_checkLineOptions(
+    JNIEnv* jenv, jclass, jint scale, jdouble canny_lower, jdouble canny_upper, jint canny_aperture,
+    jboolean canny_l2, jdouble distance_resolution, jdouble angle_resolution, jint votes,
+    jdouble min_length, jdouble max_gap) {
+  guardJni(jenv, [&] {
+    vistaloom::checkOptions(lineOptionsFrom(scale, canny_lower, canny_upper, canny_aperture,
+                                            canny_l2, distance_resolution, angle_resolution, votes,
+                                            min_length, max_gap));
+  });
+}
+
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_checkCircleOptions(
+    JNIEnv* jenv, jclass, jint scale, jint blur_kernel, jdouble blur_sigma, jdouble dp,
+    jboolean has_min_distance, jdouble min_distance, jdouble canny_upper, jdouble votes,
+    jboolean has_radii, jdouble min_radius, jdouble max_radius) {
+  guardJni(jenv, [&] {
+    vistaloom::checkOptions(circleOptionsFrom(scale, blur_kernel, blur_sigma, dp, has_min_distance,
+                                              min_distance, canny_upper, votes, has_radii,
+                                              min_radius, max_radius));
+  });
+}
+
+// OpenCV's thread pool is the process's: what these set and read holds for every caller of OpenCV,
+// the pool's RGBA turns among them.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_setThreads(JNIEnv* jenv, jclass,
+                                                                              jint count) {
+  guardJni(jenv, [&] {
+    if (count < 0) {
+      throw std::invalid_argument("thread count must be at least 0, got " + std::to_string(count));
+    }
+    cv::setNumThreads(count);
+  });
+}
+
+JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_getThreads(JNIEnv* jenv,
+                                                                              jclass) {
+  return guardJni(jenv, jint{1}, [] { return static_cast<jint>(cv::getNumThreads()); });
 }
 
 }  // extern "C"

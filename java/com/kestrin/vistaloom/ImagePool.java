@@ -244,6 +244,31 @@ public final class ImagePool implements AutoCloseable {
     return onFrame(index, READ_RGBA, dst, array, null, rowStride, rotationDegrees, 0, 0, 0) != 0;
   }
 
+  /**
+   * Writes the picture {@code framing} shows of the frame (its crop of the frame, turned clockwise,
+   * then mirrored left to right if it says so) as R, G, B, 255 per pixel into a direct or heap
+   * buffer from its position on, exactly as {@link #readRgba(int, ByteBuffer, int, int)} writes
+   * the whole turned frame: the same picture whose pixels {@link Processor#findLines(int,
+   * ImagePool, Framing, LineOptions, java.nio.IntBuffer) findLines} and {@link
+   * Processor#findCircles(int, ImagePool, Framing, CircleOptions, java.nio.FloatBuffer)
+   * findCircles} give their results in, so a bitmap of it shows what a preview with that crop
+   * shows. The image has {@link Framing#shownWidth} x {@link Framing#shownHeight} pixels and takes
+   * {@code (shownHeight - 1) * rowStride + 4 * shownWidth} bytes. Conversion, crop, rotation and
+   * mirror are one pass; nothing is allocated.
+   *
+   * @return false, with {@code dst} untouched, if the pool holds no frame under {@code index}
+   * @throws NullPointerException if {@code dst} or {@code framing} is null
+   * @throws ReadOnlyBufferException if {@code dst} is read-only
+   * @throws IllegalArgumentException, with {@code dst} untouched, if the crop does not lie inside
+   *     the frame, {@code rowStride} is below 4 x the shown width, or the image needs more than
+   *     {@code dst.remaining()} bytes
+   */
+  public boolean readRgba(int index, ByteBuffer dst, int rowStride, Framing framing) {
+    byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
+    Objects.requireNonNull(framing, "framing");
+    return onFrame(index, READ_RGBA_FRAMED, dst, array, framing, rowStride, 0, 0, 0, 0) != 0;
+  }
+
   public boolean isClosed() {
     return handle.isClosed();
   }
@@ -407,6 +432,14 @@ public final class ImagePool implements AutoCloseable {
       (pool, wrapper, index, dst, array, c, rowStride, rotationDegrees, r, s, t) -> {
     return done(image_poolJNI.readRgbaInto(pool, wrapper, index, ByteRanges.direct(dst), array,
         ByteRanges.sinkStart(dst), dst.remaining(), rowStride, rotationDegrees));
+  };
+
+  private static final FrameCall<ByteBuffer, byte[], Framing> READ_RGBA_FRAMED =
+      (pool, wrapper, index, dst, array, framing, rowStride, q, r, s, t) -> {
+    return done(image_poolJNI.readRgbaFramedInto(pool, wrapper, index, ByteRanges.direct(dst),
+        array, ByteRanges.sinkStart(dst), dst.remaining(), rowStride, framing.cropX(),
+        framing.cropY(), framing.cropWidth(), framing.cropHeight(), framing.rotationDegrees(),
+        framing.isMirrored()));
   };
 
   private static final FrameCall<Void, Void, Void> WIDTH =

@@ -2,6 +2,7 @@ package com.kestrin.vistaloom;
 
 import com.kestrin.vistaloom.jni.vistaloomJNI;
 import java.nio.Buffer;
+import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 import java.nio.FloatBuffer;
 import java.nio.IntBuffer;
@@ -49,7 +50,7 @@ public final class Processor implements AutoCloseable {
    */
   public void processImage(int index, ImagePool pool, int featureType) {
     Objects.requireNonNull(pool, "pool");
-    onFrame(PROCESS, index, pool, featureType, null, null, null, 0, 0, false);
+    onFrame(PROCESS, index, pool, featureType, null, null, null, null, null, 0, 0, false);
   }
 
   /**
@@ -76,10 +77,7 @@ public final class Processor implements AutoCloseable {
    * @throws IllegalStateException if this processor or the pool is closed
    */
   public int findLines(int index, ImagePool pool, int rotationDegrees, IntBuffer dst) {
-    Objects.requireNonNull(pool, "pool");
-    int[] array = wrapsArray(dst) ? dst.array() : null;
-    return onFrame(FIND_LINES, index, pool, rotationDegrees, array == null ? dst : null, array,
-        null, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    return findLines(index, pool, Framing.rotated(rotationDegrees), LineOptions.DEFAULTS, dst);
   }
 
   /**
@@ -90,12 +88,8 @@ public final class Processor implements AutoCloseable {
    *     buffer form
    */
   public int findLines(int index, ImagePool pool, int rotationDegrees, int[] dst, int offset) {
-    Objects.requireNonNull(pool, "pool");
-    // The native side refuses a negative offset, before it looks for the frame; one past the end
-    // leaves no room.
-    int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return onFrame(FIND_LINES, index, pool, rotationDegrees, null, dst, null, start,
-        Math.max(0, dst.length - start), false);
+    return findLines(
+        index, pool, Framing.rotated(rotationDegrees), LineOptions.DEFAULTS, dst, offset);
   }
 
   /**
@@ -110,10 +104,7 @@ public final class Processor implements AutoCloseable {
    *     frame under {@code index}
    */
   public int findCircles(int index, ImagePool pool, int rotationDegrees, FloatBuffer dst) {
-    Objects.requireNonNull(pool, "pool");
-    float[] array = wrapsArray(dst) ? dst.array() : null;
-    return onFrame(FIND_CIRCLES, index, pool, rotationDegrees, array == null ? dst : null, null,
-        array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    return findCircles(index, pool, Framing.rotated(rotationDegrees), CircleOptions.DEFAULTS, dst);
   }
 
   /**
@@ -124,10 +115,170 @@ public final class Processor implements AutoCloseable {
    *     buffer form
    */
   public int findCircles(int index, ImagePool pool, int rotationDegrees, float[] dst, int offset) {
-    Objects.requireNonNull(pool, "pool");
+    return findCircles(
+        index, pool, Framing.rotated(rotationDegrees), CircleOptions.DEFAULTS, dst, offset);
+  }
+
+  /**
+   * Finds straight segments on frame {@code index} of {@code pool} with {@code options}, searching
+   * only the region that {@code framing} shows, as an image of its own: its edges are the image's
+   * edges and no pixel outside it is read, so the work is in proportion to its area. Each segment
+   * is written as four ints {@code x1, y1, x2, y2} into {@code dst} from its position on, in the
+   * pixels of the shown picture (the region, turned, mirrored: see {@link Framing}), where {@link
+   * ImagePool#readRgba(int, ByteBuffer, int, Framing) readRgba} with the same framing shows what
+   * they mark. The rules for {@code dst} and the result are those of {@link #findLines(int,
+   * ImagePool, int, IntBuffer)}; a region too small for the working scale gives 0.
+   *
+   * @return the number of segments found, or -1, with {@code dst} untouched, if the pool holds no
+   *     frame under {@code index}
+   * @throws NullPointerException if {@code pool}, {@code framing}, {@code options} or {@code dst}
+   *     is null
+   * @throws ReadOnlyBufferException if {@code dst} is read-only
+   * @throws IllegalArgumentException, with {@code dst} untouched, if the framing's crop does not
+   *     lie inside the frame
+   * @throws IllegalStateException if this processor or the pool is closed
+   */
+  public int findLines(
+      int index, ImagePool pool, Framing framing, LineOptions options, IntBuffer dst) {
+    checkFind(pool, framing, options);
+    int[] array = wrapsArray(dst) ? dst.array() : null;
+    return onFrame(FIND_LINES, index, pool, 0, framing, options, array == null ? dst : null, array,
+        null, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+  }
+
+  /**
+   * {@link #findLines(int, ImagePool, Framing, LineOptions, IntBuffer)} into {@code dst} from
+   * {@code offset} on, with room to the end of the array.
+   *
+   * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
+   *     buffer form
+   */
+  public int findLines(
+      int index, ImagePool pool, Framing framing, LineOptions options, int[] dst, int offset) {
+    checkFind(pool, framing, options);
+    // The native side refuses a negative offset, before it looks for the frame; one past the end
+    // leaves no room.
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return onFrame(FIND_CIRCLES, index, pool, rotationDegrees, null, null, dst, start,
+    return onFrame(FIND_LINES, index, pool, 0, framing, options, null, dst, null, start,
         Math.max(0, dst.length - start), false);
+  }
+
+  /**
+   * Finds circles on frame {@code index} of {@code pool} with {@code options}, searching only the
+   * region that {@code framing} shows, and writes each as three floats {@code x, y, radius} into
+   * {@code dst} from its position on, in the shown picture's pixels, as {@link #findLines(int,
+   * ImagePool, Framing, LineOptions, IntBuffer)} writes segments. The same rules hold for the
+   * buffer, the result and the errors; a region too small to search gives 0.
+   *
+   * @return the number of circles found, or -1, with {@code dst} untouched, if the pool holds no
+   *     frame under {@code index}
+   */
+  public int findCircles(
+      int index, ImagePool pool, Framing framing, CircleOptions options, FloatBuffer dst) {
+    checkFind(pool, framing, options);
+    float[] array = wrapsArray(dst) ? dst.array() : null;
+    return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, array == null ? dst : null, null,
+        array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+  }
+
+  /**
+   * {@link #findCircles(int, ImagePool, Framing, CircleOptions, FloatBuffer)} into {@code dst}
+   * from {@code offset} on, with room to the end of the array.
+   *
+   * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
+   *     buffer form
+   */
+  public int findCircles(
+      int index, ImagePool pool, Framing framing, CircleOptions options, float[] dst, int offset) {
+    checkFind(pool, framing, options);
+    int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
+    return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, null, null, dst, start,
+        Math.max(0, dst.length - start), false);
+  }
+
+  /**
+   * Finds straight segments on a camera image's Y plane where it lies, without storing a frame:
+   * {@code y} holds {@code width x height} samples from its position on, rows {@code yRowStride}
+   * bytes apart, as {@code getPlanes()[0]} gives them. A direct buffer is read in place, a heap
+   * buffer by region (only the framing's region is copied out of its array), a read-only heap
+   * buffer after one copy as far as its samples reach. Nothing refers to the buffer once the call
+   * returns, so the image may be closed at once. Position and limit stay as they are. Otherwise
+   * as {@link #findLines(int, ImagePool, Framing, LineOptions, IntBuffer)}: the same options,
+   * framing, results and refusals.
+   *
+   * @return the number of segments found
+   * @throws IllegalArgumentException, with {@code dst} untouched, if the size is not positive,
+   *     {@code yRowStride} is below {@code width}, {@code y} has fewer than {@code (height - 1) *
+   *     yRowStride + width} bytes remaining, or the framing's crop does not lie inside the plane
+   */
+  public int findLines(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
+      LineOptions options, IntBuffer dst) {
+    checkPlaneFind(y, framing, options);
+    int[] array = wrapsArray(dst) ? dst.array() : null;
+    return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options,
+        array == null ? dst : null, array, null, bufferStart(dst), dst.remaining(),
+        swapsBytes(dst, dst.order()));
+  }
+
+  /**
+   * {@link #findLines(int, int, ByteBuffer, int, Framing, LineOptions, IntBuffer)} into {@code
+   * dst} from {@code offset} on, with room to the end of the array.
+   */
+  public int findLines(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
+      LineOptions options, int[] dst, int offset) {
+    checkPlaneFind(y, framing, options);
+    int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
+    return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options, null, dst, null,
+        start, Math.max(0, dst.length - start), false);
+  }
+
+  /**
+   * Finds circles on a camera image's Y plane where it lies, as {@link #findLines(int, int,
+   * ByteBuffer, int, Framing, LineOptions, IntBuffer)} finds segments, written as {@link
+   * #findCircles(int, ImagePool, Framing, CircleOptions, FloatBuffer)} writes them.
+   *
+   * @return the number of circles found
+   */
+  public int findCircles(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
+      CircleOptions options, FloatBuffer dst) {
+    checkPlaneFind(y, framing, options);
+    float[] array = wrapsArray(dst) ? dst.array() : null;
+    return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options,
+        array == null ? dst : null, null, array, bufferStart(dst), dst.remaining(),
+        swapsBytes(dst, dst.order()));
+  }
+
+  /**
+   * {@link #findCircles(int, int, ByteBuffer, int, Framing, CircleOptions, FloatBuffer)} into
+   * {@code dst} from {@code offset} on, with room to the end of the array.
+   */
+  public int findCircles(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
+      CircleOptions options, float[] dst, int offset) {
+    checkPlaneFind(y, framing, options);
+    int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
+    return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options, null, null, dst,
+        start, Math.max(0, dst.length - start), false);
+  }
+
+  /**
+   * Sets how many threads OpenCV runs its loops on, for the whole process: every processor and
+   * pool, and any other code in the process that calls OpenCV, follows it, as do the library's own
+   * parallel RGBA turns. 0 or 1 runs everything on the calling thread and starts no worker; a
+   * larger count makes that many. Set it before the first frame where threads or address space are
+   * scarce (see the README's "OpenCV's threads").
+   *
+   * @throws IllegalArgumentException if {@code count} is negative
+   */
+  public static void setThreads(int count) {
+    // Before the native class is touched: see NativeLibraries for why.
+    NativeLibraries.load();
+    vistaloomJNI.setThreads(count);
+  }
+
+  /** How many threads OpenCV runs its loops on, for the whole process (see {@link #setThreads}). */
+  public static int threads() {
+    NativeLibraries.load();
+    return vistaloomJNI.getThreads();
   }
 
   public boolean isClosed() {
@@ -150,34 +301,92 @@ public final class Processor implements AutoCloseable {
   private static final int FIND_LINES = 1;
   private static final int FIND_CIRCLES = 2;
 
+  private static void checkFind(ImagePool pool, Framing framing, Object options) {
+    Objects.requireNonNull(pool, "pool");
+    Objects.requireNonNull(framing, "framing");
+    Objects.requireNonNull(options, "options");
+  }
+
+  private static void checkPlaneFind(ByteBuffer y, Framing framing, Object options) {
+    Objects.requireNonNull(y, "y");
+    Objects.requireNonNull(framing, "framing");
+    Objects.requireNonNull(options, "options");
+  }
+
   /**
    * Makes one raw call on frame {@code index}: under the frame's monitor, with this processor's and
    * the pool's handles locked open. Both objects stay reachable until the native call returns,
-   * because both are passed to it. {@code argument} is the feature type or the rotation.
+   * because both are passed to it. {@code featureType} is for {@code PROCESS}, the framing and the
+   * options (a {@link LineOptions} or a {@link CircleOptions}) for the others.
    */
-  private int onFrame(int call, int index, ImagePool pool, int argument, Buffer buffer, int[] ints,
-      float[] floats, int start, int room, boolean swapBytes) {
+  private int onFrame(int call, int index, ImagePool pool, int featureType, Framing framing,
+      Object options, Buffer buffer, int[] ints, float[] floats, int start, int room,
+      boolean swapBytes) {
     long processor = handle.acquire();
     try {
       synchronized (pool.frameLock(index)) {
         long poolHandle = pool.acquireHandle();
         try {
-          switch (call) {
-            case PROCESS:
-              vistaloomJNI.Processor_processImage(
-                  processor, this, index, poolHandle, pool, argument);
-              return 0;
-            case FIND_LINES:
-              return vistaloomJNI.Processor_findLines(processor, this, index, poolHandle, pool,
-                  argument, buffer, ints, start, room, swapBytes);
-            default:
-              return vistaloomJNI.Processor_findCircles(processor, this, index, poolHandle, pool,
-                  argument, buffer, floats, start, room, swapBytes);
+          if (call == PROCESS) {
+            vistaloomJNI.Processor_processImage(
+                processor, this, index, poolHandle, pool, featureType);
+            return 0;
           }
+          Framing f = framing;
+          if (call == FIND_LINES) {
+            LineOptions o = (LineOptions) options;
+            return vistaloomJNI.Processor_findLinesFramed(processor, this, index, poolHandle, pool,
+                f.cropX(), f.cropY(), f.cropWidth(), f.cropHeight(), f.rotationDegrees(),
+                f.isMirrored(), o.scale().factor(), o.cannyLower(), o.cannyUpper(),
+                o.cannyAperture(), o.cannyL2(), o.distanceResolution(), o.angleResolution(),
+                o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room, swapBytes);
+          }
+          CircleOptions o = (CircleOptions) options;
+          return vistaloomJNI.Processor_findCirclesFramed(processor, this, index, poolHandle, pool,
+              f.cropX(), f.cropY(), f.cropWidth(), f.cropHeight(), f.rotationDegrees(),
+              f.isMirrored(), o.scale().factor(), o.blurKernel(), o.blurSigma(), o.dp(),
+              o.hasMinDistance(), o.minDistanceValue(), o.cannyUpper(), o.votes(), o.hasRadii(),
+              o.minRadius(), o.maxRadius(), buffer, floats, start, room, swapBytes);
         } finally {
           pool.releaseHandle();
         }
       }
+    } finally {
+      handle.release();
+    }
+  }
+
+  /**
+   * Makes one raw call on a grey plane, with this processor's handle locked open; no frame and no
+   * pool are involved. The plane goes as ByteRanges splits a source.
+   */
+  private int inPlane(int call, int width, int height, ByteBuffer y, int yRowStride,
+      Framing framing, Object options, Buffer buffer, int[] ints, float[] floats, int start,
+      int room, boolean swapBytes) {
+    long extent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
+    ByteBuffer direct = ByteRanges.direct(y);
+    byte[] array = ByteRanges.sourceArray(y, extent);
+    int planeStart = ByteRanges.sourceStart(y);
+    int planeLength = ByteRanges.sourceLength(y, extent);
+    Framing f = framing;
+    long processor = handle.acquire();
+    try {
+      if (call == FIND_LINES) {
+        LineOptions o = (LineOptions) options;
+        return vistaloomJNI.Processor_findLinesInPlane(processor, this, direct, array, planeStart,
+            planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
+            f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.cannyLower(),
+            o.cannyUpper(), o.cannyAperture(), o.cannyL2(), o.distanceResolution(),
+            o.angleResolution(), o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room,
+            swapBytes);
+      }
+      CircleOptions o = (CircleOptions) options;
+      return vistaloomJNI.Processor_findCirclesInPlane(processor, this, direct, array, planeStart,
+          planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
+          f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.blurKernel(),
+          o.blurSigma(), o.dp(), o.hasMinDistance(), o.minDistanceValue(), o.cannyUpper(),
+          o.votes(), o.hasRadii(), o.minRadius(), o.maxRadius(), buffer, floats, start, room,
+          swapBytes);
     } finally {
       handle.release();
     }

@@ -72,4 +72,12 @@ public final class image_poolJNI {
   public static final native boolean readRgbaInto(long pool, Object wrapper, int index,
       ByteBuffer direct, byte[] array, int start, int available, int rowStride,
       int rotationDegrees);
+
+  /**
+   * As {@link #readRgbaInto}, for the part of the frame a framing shows: the crop (all zeros for
+   * the whole frame), turned by rotationDegrees, then mirrored left to right if mirrored.
+   */
+  public static final native boolean readRgbaFramedInto(long pool, Object wrapper, int index,
+      ByteBuffer direct, byte[] array, int start, int available, int rowStride, int cropX,
+      int cropY, int cropWidth, int cropHeight, int rotationDegrees, boolean mirrored);
 }

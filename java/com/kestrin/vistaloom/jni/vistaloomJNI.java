@@ -1,6 +1,7 @@
 package com.kestrin.vistaloom.jni;
 
 import com.kestrin.vistaloom.NativeLibraries;
+import java.nio.ByteBuffer;
 
 /**
  * The raw entry points of libvistaloom.so. Handles are native addresses; prefer {@link
@@ -40,4 +41,65 @@ public final class vistaloomJNI {
   public static final native int Processor_findCircles(long jarg1, Object jarg1_, int index,
       long jarg3, Object jarg3_, int rotationDegrees, Object buffer, float[] array, int start,
       int room, boolean swapBytes);
+
+  /*
+   * The detectors with a framing and options, each passed as its parts: the crop (all zeros for
+   * the whole frame), the rotation and the mirror; then the options in the order of
+   * LineOptions's or CircleOptions's accessors, the scale as its factor, and for circles whether a
+   * minimum distance and a radius window are given before their values. The results go as for
+   * Processor_findLines. The pool forms return -1 for a missing frame.
+   */
+
+  public static final native int Processor_findLinesFramed(long jarg1, Object jarg1_, int index,
+      long jarg3, Object jarg3_, int cropX, int cropY, int cropWidth, int cropHeight,
+      int rotationDegrees, boolean mirrored, int scale, double cannyLower, double cannyUpper,
+      int cannyAperture, boolean cannyL2, double distanceResolution, double angleResolution,
+      int votes, double minLength, double maxGap, Object buffer, int[] array, int start, int room,
+      boolean swapBytes);
+
+  public static final native int Processor_findCirclesFramed(long jarg1, Object jarg1_, int index,
+      long jarg3, Object jarg3_, int cropX, int cropY, int cropWidth, int cropHeight,
+      int rotationDegrees, boolean mirrored, int scale, int blurKernel, double blurSigma, double dp,
+      boolean hasMinDistance, double minDistance, double cannyUpper, double votes, boolean hasRadii,
+      double minRadius, double maxRadius, Object buffer, float[] array, int start, int room,
+      boolean swapBytes);
+
+  /**
+   * The same on a grey plane of {@code width x height} samples, rows {@code rowStride} bytes
+   * apart, in {@code planeDirect} (a direct buffer, read in place) or else {@code planeArray}
+   * (read by region), from byte {@code planeStart} with {@code planeLength} bytes there.
+   */
+  public static final native int Processor_findLinesInPlane(long jarg1, Object jarg1_,
+      ByteBuffer planeDirect, byte[] planeArray, int planeStart, int planeLength, int width,
+      int height, int rowStride, int cropX, int cropY, int cropWidth, int cropHeight,
+      int rotationDegrees, boolean mirrored, int scale, double cannyLower, double cannyUpper,
+      int cannyAperture, boolean cannyL2, double distanceResolution, double angleResolution,
+      int votes, double minLength, double maxGap, Object buffer, int[] array, int start, int room,
+      boolean swapBytes);
+
+  public static final native int Processor_findCirclesInPlane(long jarg1, Object jarg1_,
+      ByteBuffer planeDirect, byte[] planeArray, int planeStart, int planeLength, int width,
+      int height, int rowStride, int cropX, int cropY, int cropWidth, int cropHeight,
+      int rotationDegrees, boolean mirrored, int scale, int blurKernel, double blurSigma, double dp,
+      boolean hasMinDistance, double minDistance, double cannyUpper, double votes, boolean hasRadii,
+      double minRadius, double maxRadius, Object buffer, float[] array, int start, int room,
+      boolean swapBytes);
+
+  /** Throws IllegalArgumentException unless the parts make a framing; see Framing. */
+  public static final native void checkFraming(boolean cropped, int cropX, int cropY, int cropWidth,
+      int cropHeight, int rotationDegrees, boolean mirrored);
+
+  /** Throws IllegalArgumentException naming the first option out of its range. */
+  public static final native void checkLineOptions(int scale, double cannyLower, double cannyUpper,
+      int cannyAperture, boolean cannyL2, double distanceResolution, double angleResolution,
+      int votes, double minLength, double maxGap);
+
+  public static final native void checkCircleOptions(int scale, int blurKernel, double blurSigma,
+      double dp, boolean hasMinDistance, double minDistance, double cannyUpper, double votes,
+      boolean hasRadii, double minRadius, double maxRadius);
+
+  /** OpenCV's thread count, for the whole process. */
+  public static final native void setThreads(int count);
+
+  public static final native int getThreads();
 }
