@@ -32,7 +32,7 @@ struct Framing {
     const Rotation rotation = rotationFromDegrees(rotation_degrees);
     const bool whole_frame = !cropped && x == 0 && y == 0 && width == 0 && height == 0;
     if (!whole_frame && (x < 0 || y < 0 || width < 1 || height < 1)) {
-      throw std::invalid_argument("crop must have x, y >= 0 and width, height >= 1, got " +
+      throw std::invalid_argument("Framing crop must have x, y >= 0 and width, height >= 1, got " +
                                   describe(cv::Rect(x, y, width, height)));
     }
     return {cv::Rect(x, y, width, height), rotation, mirrored};
@@ -45,7 +45,7 @@ struct Framing {
     // In 64 bits, so that no position and size a caller passes can wrap.
     if (std::int64_t{region.x} + region.width > frame.width ||
         std::int64_t{region.y} + region.height > frame.height) {
-      throw std::invalid_argument("crop " + describe(region) + " does not lie inside the " +
+      throw std::invalid_argument("Framing crop " + describe(region) + " does not lie inside the " +
                                   std::to_string(frame.width) + "x" + std::to_string(frame.height) +
                                   " frame");
     }

@@ -19,7 +19,10 @@ constexpr double kMinAngleResolution = CV_PI / 720;
 constexpr double kMaxDp = 100;
 constexpr int kMaxBlurKernel = 99;
 
+// As Java prints the value, for NaN and the infinities too.
 std::string number(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", value);
   return text;
