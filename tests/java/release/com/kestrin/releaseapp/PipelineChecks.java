@@ -1,7 +1,11 @@
 package com.kestrin.releaseapp;
 
+import com.kestrin.vistaloom.CircleOptions;
+import com.kestrin.vistaloom.Framing;
 import com.kestrin.vistaloom.ImagePool;
+import com.kestrin.vistaloom.LineOptions;
 import com.kestrin.vistaloom.Processor;
+import com.kestrin.vistaloom.WorkingScale;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 import java.nio.FloatBuffer;
@@ -116,6 +120,60 @@ final class PipelineChecks {
       float[] array = new float[3];
       Check.equal(found, processor.findCircles(0, pool, 0, array, 0), "circles into an array");
       Check.that(array[0] == circles.get(0) && array[2] == circles.get(2), "same first circle");
+    }
+  }
+
+  /**
+   * The bar as data through a framing (a crop holding the bar, turned 90 degrees, mirrored) with
+   * options of the app's own, from the pool's frame and from the Y plane where it lies: the
+   * segments lie along the bar where the framing shows it, which readRgba with the same framing
+   * shows bright. Turned 90 degrees and mirrored, a crop's (x, y) is shown at (y, x).
+   */
+  static void framedAsData() throws Exception {
+    final int left = 20;
+    final int top = 60;
+    Framing framing = Framing.of(left, top, 280, 120, 90, true);
+    LineOptions options = LineOptions.builder().scale(WorkingScale.FULL).minLength(100).build();
+    byte[] nv21 = barNV21();
+    try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
+      pool.addNV21Frame(0, nv21, WIDTH, HEIGHT);
+      int[] fromPool = new int[4 * 16];
+      int found = processor.findLines(0, pool, framing, options, fromPool, 0);
+      Check.that(found > 0 && found <= 16, found + " framed segments");
+      for (int i = 0; i < found; i++) {
+        for (int end = 0; end < 2; end++) {
+          int shownX = fromPool[4 * i + 2 * end];
+          int shownY = fromPool[4 * i + 2 * end + 1];
+          Check.that(nearBar(shownY + left, shownX + top),
+              "a framed segment end at " + shownX + "," + shownY + " away from the bar");
+        }
+      }
+
+      ByteBuffer y = ByteBuffer.allocateDirect(WIDTH * HEIGHT);
+      y.put(nv21, 0, WIDTH * HEIGHT).flip();
+      int[] fromPlane = new int[4 * 16];
+      Check.equal(found,
+          processor.findLines(WIDTH, HEIGHT, y, WIDTH, framing, options, fromPlane, 0),
+          "segments from the plane");
+      for (int i = 0; i < 4 * found; i++) {
+        Check.equal(fromPool[i], fromPlane[i], "plane segment value " + i);
+      }
+
+      int shownWidth = framing.shownWidth(WIDTH, HEIGHT);
+      ByteBuffer rgba =
+          ByteBuffer.allocateDirect(4 * shownWidth * framing.shownHeight(WIDTH, HEIGHT));
+      Check.that(pool.readRgba(0, rgba, 4 * shownWidth, framing), "framed read");
+      int barShownX = BAR_Y - top;
+      int barShownY = (BAR_X1 + BAR_X2) / 2 - left;
+      int red = rgba.get(4 * (barShownY * shownWidth + barShownX)) & 0xff;
+      Check.that(red > 200, "the bar shown at " + barShownX + "," + barShownY + ": red " + red);
+
+      FloatBuffer circles = FloatBuffer.allocate(3 * 8);
+      CircleOptions tuned = CircleOptions.builder().radii(30, 70).minDistance(40).build();
+      Check.that(processor.findCircles(0, pool, framing, tuned, circles) >= 0, "framed circles");
+      int threads = Processor.threads();
+      Processor.setThreads(threads);
+      Check.equal(threads, Processor.threads(), "OpenCV's thread count");
     }
   }
 

@@ -36,6 +36,8 @@ public final class ReleaseApp {
     checks.add(new Named("other feature types", PipelineChecks::otherFeatureTypes));
     checks.add(new Named("lines as data", PipelineChecks::linesAsData));
     checks.add(new Named("circles as data", PipelineChecks::circlesAsData));
+    checks.add(
+        new Named("framed and tuned, from the pool and the plane", PipelineChecks::framedAsData));
     checks.add(new Named("reads in every form", ReadChecks::everyForm));
     checks.add(new Named("reads of a missing frame", ReadChecks::missingFrame));
     checks.add(new Named("frame locks", LifetimeChecks::frameLocks));
