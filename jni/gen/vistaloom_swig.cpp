@@ -16,6 +16,7 @@
 #include "java_results.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
+#include "pool_handle.h"
 
 using vistaloom::circleOptionsFrom;
 using vistaloom::Framing;
@@ -26,6 +27,7 @@ using vistaloom::JavaResults;
 using vistaloom::lineOptionsFrom;
 using vistaloom::objectFromHandle;
 using vistaloom::pointerToHandle;
+using vistaloom::poolFrom;
 
 namespace {
 
@@ -33,6 +35,21 @@ Framing framingFrom(jint crop_x, jint crop_y, jint crop_width, jint crop_height,
                     jint rotation_degrees, jboolean mirrored) {
   return Framing::fromJava(crop_x, crop_y, crop_width, crop_height, rotation_degrees,
                            mirrored == JNI_TRUE);
+}
+
+// One detector's results into dst for an entry: the options are checked first (the framing, made
+// by the caller, already is), then the processor and dst, all before `find` looks at a frame or a
+// plane and runs the detector. `find` returns false for a missing frame, which gives -1.
+template <class Result, class Options, class Array, class Find>
+jint findInto(JNIEnv* jenv, jlong processor, const Options& options, jobject buffer, Array array,
+              jint start, jint room, jboolean swap_bytes, Find&& find) {
+  vistaloom::checkOptions(options);
+  Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+  JavaResults<typename Result::value_type> dst(jenv, buffer, array, start, room,
+                                               swap_bytes == JNI_TRUE);
+  std::vector<Result> results;
+  if (!find(finder, results)) return jint{-1};
+  return dst.write(results);
 }
 
 }  // namespace
@@ -71,7 +88,7 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1pr
     jint feature_type) {
   guardJni(jenv, [&] {
     objectFromHandle<Processor>(processor, "Processor")
-        .processImage(input_idx, &objectFromHandle<image_pool>(pool, "image_pool"), feature_type);
+        .processImage(input_idx, &poolFrom(pool), feature_type);
   });
 }
 
@@ -85,7 +102,7 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
     Processor& finder = objectFromHandle<Processor>(processor, "Processor");
-    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
+    image_pool& frames = poolFrom(pool);
     JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
     std::vector<cv::Vec4i> segments;
     if (!finder.findLines(input_idx, &frames, rotation_degrees, segments)) return jint{-1};
@@ -99,7 +116,7 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
     Processor& finder = objectFromHandle<Processor>(processor, "Processor");
-    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
+    image_pool& frames = poolFrom(pool);
     JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
     std::vector<cv::Vec3f> circles;
     if (!finder.findCircles(input_idx, &frames, rotation_degrees, circles)) return jint{-1};
@@ -108,7 +125,7 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
 }
 
 // The framing comes as its parts, a crop of all zeros standing for the whole frame, and the options
-// as theirs (find_arguments.h). The options are checked first, then dst, then the frame.
+// as theirs (find_arguments.h). The pool forms return -1 for a missing frame.
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1findLinesFramed(
     JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
     jint crop_x, jint crop_y, jint crop_width, jint crop_height, jint rotation_degrees,
@@ -117,18 +134,16 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jdouble min_length, jdouble max_gap, jobject buffer, jintArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
+    const Framing framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
     const auto options =
         lineOptionsFrom(scale, canny_lower, canny_upper, canny_aperture, canny_l2,
                         distance_resolution, angle_resolution, votes, min_length, max_gap);
-    vistaloom::checkOptions(options);
-    const auto framing =
-        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
-    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
-    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
-    JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
-    std::vector<cv::Vec4i> segments;
-    if (!finder.findLines(input_idx, &frames, framing, options, segments)) return jint{-1};
-    return dst.write(segments);
+    return findInto<cv::Vec4i>(jenv, processor, options, buffer, array, start, room, swap_bytes,
+                               [&](Processor& finder, std::vector<cv::Vec4i>& segments) {
+                                 return finder.findLines(input_idx, &poolFrom(pool), framing,
+                                                         options, segments);
+                               });
   });
 }
 
@@ -140,18 +155,16 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jboolean has_radii, jdouble min_radius, jdouble max_radius, jobject buffer, jfloatArray array,
     jint start, jint room, jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
+    const Framing framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
     const auto options =
         circleOptionsFrom(scale, blur_kernel, blur_sigma, dp, has_min_distance, min_distance,
                           canny_upper, votes, has_radii, min_radius, max_radius);
-    vistaloom::checkOptions(options);
-    const auto framing =
-        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
-    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
-    image_pool& frames = objectFromHandle<image_pool>(pool, "image_pool");
-    JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
-    std::vector<cv::Vec3f> circles;
-    if (!finder.findCircles(input_idx, &frames, framing, options, circles)) return jint{-1};
-    return dst.write(circles);
+    return findInto<cv::Vec3f>(jenv, processor, options, buffer, array, start, room, swap_bytes,
+                               [&](Processor& finder, std::vector<cv::Vec3f>& circles) {
+                                 return finder.findCircles(input_idx, &poolFrom(pool), framing,
+                                                           options, circles);
+                               });
   });
 }
 
@@ -165,19 +178,19 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jdouble distance_resolution, jdouble angle_resolution, jint votes, jdouble min_length,
     jdouble max_gap, jobject buffer, jintArray array, jint start, jint room, jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
+    const Framing framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
     const auto options =
         lineOptionsFrom(scale, canny_lower, canny_upper, canny_aperture, canny_l2,
                         distance_resolution, angle_resolution, votes, min_length, max_gap);
-    vistaloom::checkOptions(options);
-    const auto framing =
-        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
-    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
-    JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
-    const JavaBytes bytes(jenv, plane_direct, plane_array, plane_start, plane_length, "y");
-    const auto plane = vistaloom::greyPlaneFrom(bytes, width, height, row_stride, framing);
-    std::vector<cv::Vec4i> segments;
-    finder.findLines(plane.grey, plane.framing, options, segments);
-    return dst.write(segments);
+    return findInto<cv::Vec4i>(
+        jenv, processor, options, buffer, array, start, room, swap_bytes,
+        [&](Processor& finder, std::vector<cv::Vec4i>& segments) {
+          const JavaBytes bytes(jenv, plane_direct, plane_array, plane_start, plane_length, "y");
+          const auto plane = vistaloom::greyPlaneFrom(bytes, width, height, row_stride, framing);
+          finder.findLines(plane.grey, plane.framing, options, segments);
+          return true;
+        });
   });
 }
 
@@ -190,19 +203,19 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jdouble min_radius, jdouble max_radius, jobject buffer, jfloatArray array, jint start,
     jint room, jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
+    const Framing framing =
+        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
     const auto options =
         circleOptionsFrom(scale, blur_kernel, blur_sigma, dp, has_min_distance, min_distance,
                           canny_upper, votes, has_radii, min_radius, max_radius);
-    vistaloom::checkOptions(options);
-    const auto framing =
-        framingFrom(crop_x, crop_y, crop_width, crop_height, rotation_degrees, mirrored);
-    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
-    JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
-    const JavaBytes bytes(jenv, plane_direct, plane_array, plane_start, plane_length, "y");
-    const auto plane = vistaloom::greyPlaneFrom(bytes, width, height, row_stride, framing);
-    std::vector<cv::Vec3f> circles;
-    finder.findCircles(plane.grey, plane.framing, options, circles);
-    return dst.write(circles);
+    return findInto<cv::Vec3f>(
+        jenv, processor, options, buffer, array, start, room, swap_bytes,
+        [&](Processor& finder, std::vector<cv::Vec3f>& circles) {
+          const JavaBytes bytes(jenv, plane_direct, plane_array, plane_start, plane_length, "y");
+          const auto plane = vistaloom::greyPlaneFrom(bytes, width, height, row_stride, framing);
+          finder.findCircles(plane.grey, plane.framing, options, circles);
+          return true;
+        });
   });
 }
 
