@@ -1,6 +1,7 @@
 // Native helpers for the Java tests: frames no camera would deliver, expected images computed by
 // OpenCV directly, and errors raised on purpose to exercise the translation into Java exceptions.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,38 @@ std::vector<cv::Vec<Element, kPerResult>> resultsFrom(JNIEnv* jenv, Array values
   }
   if (jenv->ExceptionCheck()) throw vistaloom::JavaExceptionPending();
   return results;
+}
+
+// A new int[] or float[] holding the results' values one after the other.
+template <int kPerResult>
+jintArray intArrayOf(JNIEnv* jenv, const std::vector<cv::Vec<int, kPerResult>>& results) {
+  const jsize length = static_cast<jsize>(results.size() * kPerResult);
+  jintArray array = jenv->NewIntArray(length);
+  if (array == nullptr) throw vistaloom::JavaExceptionPending();
+  if (length > 0) jenv->SetIntArrayRegion(array, 0, length, results.front().val);
+  return array;
+}
+
+template <int kPerResult>
+jfloatArray floatArrayOf(JNIEnv* jenv, const std::vector<cv::Vec<float, kPerResult>>& results) {
+  const jsize length = static_cast<jsize>(results.size() * kPerResult);
+  jfloatArray array = jenv->NewFloatArray(length);
+  if (array == nullptr) throw vistaloom::JavaExceptionPending();
+  if (length > 0) jenv->SetFloatArrayRegion(array, 0, length, results.front().val);
+  return array;
+}
+
+// A copy of the crop of the grey bytes, an image of its own, shrunk by `factor` (1 or 2) with
+// OpenCV's bilinear resize, sizes rounded down; empty when nothing is left.
+cv::Mat croppedCopy(JNIEnv* jenv, jbyteArray grey, jint width, jint height, jint x, jint y,
+                    jint crop_width, jint crop_height, jint factor) {
+  const cv::Mat crop =
+      greyFrom(jenv, grey, width, height)(cv::Rect(x, y, crop_width, crop_height)).clone();
+  if (factor == 1) return crop;
+  const cv::Size small(crop.cols / factor, crop.rows / factor);
+  cv::Mat shrunk;
+  if (!small.empty()) cv::resize(crop, shrunk, small, 0, 0, cv::INTER_LINEAR);
+  return shrunk;
 }
 
 void* leaked = nullptr;
@@ -227,6 +260,109 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
       default:
         throw std::invalid_argument("rotation");
     }
+    cv::cvtColor(turned, rgba, cv::COLOR_BGR2RGBA);
+    return byteArrayFromMat(jenv, rgba);
+  });
+}
+
+// What the line overlay's detector finds, in full-frame pixels: the reference pipeline's segments
+// on the half-size copy, doubled.
+JNIEXPORT jintArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_referenceSegments(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height) {
+  return guardJni(jenv, jintArray{nullptr}, [&] {
+    std::vector<cv::Vec4i> segments = reference::findSegments(greyFrom(jenv, grey, width, height));
+    for (cv::Vec4i& s : segments) s *= 2;
+    return intArrayOf(jenv, segments);
+  });
+}
+
+// The same for the circle overlay's detector: centres and radii doubled.
+JNIEXPORT jfloatArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_referenceCircles(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height) {
+  return guardJni(jenv, jfloatArray{nullptr}, [&] {
+    std::vector<cv::Vec3f> circles = reference::findCircles(greyFrom(jenv, grey, width, height));
+    for (cv::Vec3f& c : circles) c *= 2.0f;
+    return floatArrayOf(jenv, circles);
+  });
+}
+
+// Canny then HoughLinesP, called directly on a copy of the crop shrunk by `factor`, with lengths
+// given in the crop's pixels and divided by the factor; the segments come back in the crop's
+// pixels, multiplied by it.
+JNIEXPORT jintArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_cropSegments(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jint x, jint y, jint crop_width,
+    jint crop_height, jint factor, jdouble canny_lower, jdouble canny_upper, jint aperture,
+    jboolean l2, jdouble rho, jdouble theta, jint votes, jdouble min_length, jdouble max_gap) {
+  return guardJni(jenv, jintArray{nullptr}, [&] {
+    const cv::Mat working =
+        croppedCopy(jenv, grey, width, height, x, y, crop_width, crop_height, factor);
+    cv::Mat edges;
+    cv::Canny(working, edges, canny_lower, canny_upper, aperture, l2 == JNI_TRUE);
+    std::vector<cv::Vec4i> segments;
+    cv::HoughLinesP(edges, segments, rho / factor, theta, votes, min_length / factor,
+                    max_gap / factor);
+    for (cv::Vec4i& s : segments) s *= factor;
+    return intArrayOf(jenv, segments);
+  });
+}
+
+// GaussianBlur then HoughCircles, called directly on a copy of the crop shrunk by `factor`. The
+// centre distance and the radii are in the crop's pixels, divided by the factor, the radii widened
+// to whole pixels (min down, max up); a NaN stands for the overlay's rule on the shrunk copy: an
+// eighth of its height apart, radii from a 25th to a 6th of its width. The circles come back in
+// the crop's pixels.
+JNIEXPORT jfloatArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_cropCircles(
+    JNIEnv* jenv, jclass, jbyteArray grey, jint width, jint height, jint x, jint y, jint crop_width,
+    jint crop_height, jint factor, jint blur_kernel, jdouble blur_sigma, jdouble dp,
+    jdouble min_distance, jdouble canny_upper, jdouble votes, jdouble min_radius,
+    jdouble max_radius) {
+  return guardJni(jenv, jfloatArray{nullptr}, [&] {
+    const cv::Mat working =
+        croppedCopy(jenv, grey, width, height, x, y, crop_width, crop_height, factor);
+    cv::Mat blurred;
+    cv::GaussianBlur(working, blurred, cv::Size(blur_kernel, blur_kernel), blur_sigma, blur_sigma,
+                     cv::BORDER_DEFAULT);
+    const double distance = std::isnan(min_distance) ? working.rows / 8 : min_distance / factor;
+    int low = working.cols / 25;
+    int high = working.cols / 6;
+    if (!std::isnan(min_radius)) {
+      low = static_cast<int>(std::floor(min_radius / factor));
+      high = static_cast<int>(std::ceil(max_radius / factor));
+    }
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(blurred, circles, cv::HOUGH_GRADIENT, dp, distance, canny_upper, votes, low,
+                     high);
+    for (cv::Vec3f& c : circles) c *= static_cast<float>(factor);
+    return floatArrayOf(jenv, circles);
+  });
+}
+
+// The crop of the BGR image, turned clockwise by 0, 90, 180 or 270 degrees, then flipped left to
+// right if mirrored, as RGBA, rows back to back: OpenCV's rotate, flip and cvtColor.
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_framedRgba(
+    JNIEnv* jenv, jclass, jbyteArray bgr, jint width, jint height, jint x, jint y, jint crop_width,
+    jint crop_height, jint degrees, jboolean mirrored) {
+  return guardJni(jenv, jbyteArray{nullptr}, [&] {
+    const cv::Mat crop = bgrFrom(jenv, bgr, width, height)(cv::Rect(x, y, crop_width, crop_height));
+    cv::Mat turned;
+    switch (degrees) {
+      case 0:
+        turned = crop.clone();
+        break;
+      case 90:
+        cv::rotate(crop, turned, cv::ROTATE_90_CLOCKWISE);
+        break;
+      case 180:
+        cv::rotate(crop, turned, cv::ROTATE_180);
+        break;
+      case 270:
+        cv::rotate(crop, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
+        break;
+      default:
+        throw std::invalid_argument("rotation");
+    }
+    if (mirrored == JNI_TRUE) cv::flip(turned, turned, 1);
+    cv::Mat rgba;
     cv::cvtColor(turned, rgba, cv::COLOR_BGR2RGBA);
     return byteArrayFromMat(jenv, rgba);
   });

@@ -52,6 +52,36 @@ public final class NativeTestSupport {
   /** The BGR image turned clockwise by degrees, then as RGBA: OpenCV's rotate and cvtColor. */
   public static native byte[] rotatedRgba(byte[] bgr, int width, int height, int degrees);
 
+  /** The overlay's segments in full-frame pixels: the reference pipeline's, doubled. */
+  public static native int[] referenceSegments(byte[] grey, int width, int height);
+
+  /** The overlay's circles in full-frame pixels: the reference pipeline's, doubled. */
+  public static native float[] referenceCircles(byte[] grey, int width, int height);
+
+  /**
+   * Canny and HoughLinesP called directly on a copy of the crop shrunk by {@code factor} (1 or 2),
+   * lengths in the crop's pixels; the segments in the crop's pixels.
+   */
+  public static native int[] cropSegments(byte[] grey, int width, int height, int x, int y,
+      int cropWidth, int cropHeight, int factor, double cannyLower, double cannyUpper, int aperture,
+      boolean l2, double rho, double theta, int votes, double minLength, double maxGap);
+
+  /**
+   * GaussianBlur and HoughCircles called directly on a copy of the crop shrunk by {@code factor};
+   * distances and radii in the crop's pixels, NaN for the overlay's rule; the circles in the
+   * crop's pixels.
+   */
+  public static native float[] cropCircles(byte[] grey, int width, int height, int x, int y,
+      int cropWidth, int cropHeight, int factor, int blurKernel, double blurSigma, double dp,
+      double minDistance, double cannyUpper, double votes, double minRadius, double maxRadius);
+
+  /**
+   * The crop of the BGR image turned clockwise by degrees, flipped left to right if mirrored, as
+   * RGBA rows back to back: OpenCV's rotate, flip and cvtColor.
+   */
+  public static native byte[] framedRgba(byte[] bgr, int width, int height, int x, int y,
+      int cropWidth, int cropHeight, int degrees, boolean mirrored);
+
   public static native void raiseOpenCvError();
 
   public static native void raiseBadAlloc();
