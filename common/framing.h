@@ -43,7 +43,7 @@ struct Framing {
   cv::Rect regionOf(cv::Size frame) const {
     if (region.empty()) return cv::Rect(cv::Point(0, 0), frame);
     // In 64 bits, so that no position and size a caller passes can wrap.
-    if (std::int64_t{region.x} + region.width > frame.width ||
+    if (region.x < 0 || region.y < 0 || std::int64_t{region.x} + region.width > frame.width ||
         std::int64_t{region.y} + region.height > frame.height) {
       throw std::invalid_argument("Framing crop " + describe(region) + " does not lie inside the " +
                                   std::to_string(frame.width) + "x" + std::to_string(frame.height) +

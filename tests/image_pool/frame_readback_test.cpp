@@ -1,5 +1,6 @@
 #include "frame_readback.h"
 
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -9,12 +10,15 @@
 #include <opencv2/imgproc.hpp>
 
 #include "image_pool.h"
+#include "memory_sink.h"
 #include "refusal.h"
 #include "test_frames.h"
 
 namespace {
 
 using vistaloom::FrameImage;
+using vistaloom::Framing;
+using vistaloom::Rotation;
 
 constexpr std::uint8_t kUntouched = 0xA5;
 
@@ -93,6 +97,108 @@ TEST_F(FrameReadbackTest, FrameRemovedAfterPreparingIsStillReadWhole) {
   std::vector<std::uint8_t> dst(72);
   read->writeTo(dst.data());
   EXPECT_EQ(dst, expected);
+}
+
+// What a framed read must write: OpenCV on a copy of the region, converted, turned, then mirrored,
+// each row `row_stride` bytes apart in a buffer of `kUntouched` bytes.
+std::vector<std::uint8_t> expectedFramedRgba(const cv::Mat& colour, cv::Rect region, int degrees,
+                                             bool mirrored, std::size_t row_stride,
+                                             std::size_t size) {
+  cv::Mat rgba, shown;
+  cv::cvtColor(colour(region).clone(), rgba, cv::COLOR_BGR2RGBA);
+  if (degrees == 0) {
+    shown = rgba;
+  } else {
+    cv::rotate(rgba, shown,
+               degrees == 90    ? cv::ROTATE_90_CLOCKWISE
+               : degrees == 180 ? cv::ROTATE_180
+                                : cv::ROTATE_90_COUNTERCLOCKWISE);
+  }
+  if (mirrored) cv::flip(shown, shown, 1);
+  std::vector<std::uint8_t> expected(size, kUntouched);
+  for (int y = 0; y < shown.rows; ++y) {
+    std::copy(shown.ptr(y), shown.ptr(y) + 4 * shown.cols, expected.begin() + y * row_stride);
+  }
+  return expected;
+}
+
+// Regions of a frame large enough that the read into a ByteSink goes through many tiles of its
+// stage: bands of whole rows (300x200), rows of a thin wide region, which a quarter turn makes
+// columns (1000x40), and rows longer than the stage holds (4500x2); odd and one-pixel-thin ones,
+// and the whole frame. Each with every turn, mirrored or not, padded rows, into memory and into a
+// sink.
+TEST(FramedRgbaReadTest, MatchesOpenCvOnACopyOfTheRegionAndLeavesPaddingAlone) {
+  const struct {
+    const char* name;
+    cv::Size frame;
+    cv::Rect region;  // empty: the whole frame
+  } cases[] = {
+      {"300x200 inside", {1010, 230}, {7, 13, 300, 200}},
+      {"1000x40 at the bottom", {1010, 230}, {3, 190, 1000, 40}},
+      {"odd, 33x65", {1010, 230}, {101, 37, 33, 65}},
+      {"the last column", {1010, 230}, {1009, 0, 1, 230}},
+      {"the last row", {1010, 230}, {0, 229, 1010, 1}},
+      {"the whole frame", {1010, 230}, {}},
+      {"4500x2, longer rows than the stage", {4600, 6}, {50, 3, 4500, 2}},
+  };
+  constexpr int kPadding = 12;
+  for (const auto& c : cases) {
+    const cv::Mat colour = test_frames::texturedColour(c.frame, 29);
+    image_pool pool;
+    pool.addImage(0, colour);
+    const cv::Rect region = c.region.empty() ? cv::Rect(cv::Point(0, 0), c.frame) : c.region;
+    for (const int degrees : {0, 90, 180, 270}) {
+      for (const bool mirrored : {false, true}) {
+        const std::string name = std::string(c.name) + ", " + std::to_string(degrees) + " degrees" +
+                                 (mirrored ? ", mirrored" : "");
+        const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+        const cv::Size shown = vistaloom::rotatedSize(region.size(), rotation);
+        const std::size_t stride = 4 * static_cast<std::size_t>(shown.width) + kPadding;
+        const std::size_t bytes = stride * (shown.height - 1) + 4 * shown.width;
+        const auto read = vistaloom::prepareRgbaRead(pool, 0, Framing{c.region, rotation, mirrored},
+                                                     static_cast<std::int64_t>(stride), bytes);
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(read->bytes(), bytes) << name;
+        // A guard after the last row.
+        const std::vector<std::uint8_t> expected =
+            expectedFramedRgba(colour, region, degrees, mirrored, stride, bytes + 16);
+
+        std::vector<std::uint8_t> memory(bytes + 16, kUntouched);
+        read->writeTo(memory.data());
+        EXPECT_EQ(memory, expected) << name << ", into memory";
+
+        std::vector<std::uint8_t> sunk(bytes + 16, kUntouched);
+        read->writeTo(test_frames::MemorySink(sunk));
+        EXPECT_EQ(sunk, expected) << name << ", into a sink";
+      }
+    }
+  }
+}
+
+TEST(FramedRgbaReadTest, RegionsOutsideTheFrameAreRefusedForAFrameThatIsThere) {
+  image_pool pool;
+  pool.addImage(0, test_frames::texturedColour({64, 48}));
+  const Framing outside{cv::Rect(60, 0, 5, 10), Rotation::quarter, true};
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, outside, 1000, 100000); }),
+            "Framing crop (x 60, y 0, 5x10) does not lie inside the 64x48 frame");
+  const Framing overflowing{cv::Rect(INT_MAX, 0, 1, 1), Rotation::none, false};
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, overflowing, 1000, 100000); }),
+            "Framing crop (x 2147483647, y 0, 1x1) does not lie inside the 64x48 frame");
+  EXPECT_FALSE(vistaloom::prepareRgbaRead(pool, 9, outside, 1000, 100000));
+}
+
+// The checks of the row stride and the room are those of the shown picture: the region turned.
+TEST(FramedRgbaReadTest, StrideAndRoomAreCheckedForTheShownRegion) {
+  image_pool pool;
+  pool.addImage(0, test_frames::texturedColour({64, 48}));
+  // A 5x3 region turned by a quarter is 3 pixels wide and 5 rows high: (5 - 1) * 12 + 12 bytes.
+  const Framing framing{cv::Rect(10, 20, 5, 3), Rotation::threeQuarters, true};
+  EXPECT_EQ(vistaloom::prepareRgbaRead(pool, 0, framing, 12, 60)->bytes(), 60u);
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, framing, 11, 1000); }),
+            "row stride must be at least 4 x 3 = 12 bytes for the 3x5 image, got 11");
+  EXPECT_EQ(refusal([&] { vistaloom::prepareRgbaRead(pool, 0, framing, 12, 59); }),
+            "destination has room for 59 bytes, the 3x5 RGBA image with rows 12 bytes apart "
+            "needs 60");
 }
 
 }  // namespace

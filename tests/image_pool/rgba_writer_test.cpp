@@ -47,6 +47,36 @@ std::vector<std::uint8_t> expectedRgba(const cv::Mat& bgr, Rotation rotation,
   return expected;
 }
 
+// The same for the picture as a framing shows it, in the order an app calling OpenCV would write
+// it: the conversion, the turn, then the mirror left to right, or instead a flip upside down.
+std::vector<std::uint8_t> expectedShownRgba(const cv::Mat& bgr, Rotation rotation, bool mirrored,
+                                            std::size_t row_stride, std::size_t size,
+                                            bool upside_down = false) {
+  cv::Mat rgba, shown;
+  cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+  switch (rotation) {
+    case Rotation::none:
+      shown = rgba;
+      break;
+    case Rotation::quarter:
+      cv::rotate(rgba, shown, cv::ROTATE_90_CLOCKWISE);
+      break;
+    case Rotation::half:
+      cv::rotate(rgba, shown, cv::ROTATE_180);
+      break;
+    case Rotation::threeQuarters:
+      cv::rotate(rgba, shown, cv::ROTATE_90_COUNTERCLOCKWISE);
+      break;
+  }
+  if (mirrored) cv::flip(shown, shown, 1);
+  if (upside_down) cv::flip(shown, shown, 0);
+  std::vector<std::uint8_t> expected(size, kUntouched);
+  for (int y = 0; y < shown.rows; ++y) {
+    std::copy(shown.ptr(y), shown.ptr(y) + 4 * shown.cols, expected.begin() + y * row_stride);
+  }
+  return expected;
+}
+
 struct WriteCase {
   cv::Size size;
   int padding;  // bytes after each row's pixels
@@ -75,10 +105,11 @@ class RgbaWriterTest : public ::testing::TestWithParam<std::tuple<WriteCase, int
 // enough to be split into 2 and 4 stripes whose sizes fill no whole block; the source is a region
 // of a larger image, so its rows (when there are several) are not contiguous. A guard of untouched
 // bytes follows the last row.
-const WriteCase kWriteCases[] = {{{1, 1}, 0},      {{5, 3}, 0},     {{3, 5}, 12},  {{1, 40}, 3},
-                                 {{40, 1}, 0},     {{32, 32}, 0},   {{33, 65}, 8}, {{97, 31}, 1},
-                                 {{640, 480}, 64}, {{16, 4}, 0},    {{17, 5}, 4},  {{23, 7}, 0},
-                                 {{401, 331}, 0},  {{643, 487}, 12}};
+const WriteCase kWriteCases[] = {{{1, 1}, 0},      {{5, 3}, 0},      {{3, 5}, 12},  {{1, 40}, 3},
+                                 {{40, 1}, 0},     {{32, 32}, 0},    {{33, 65}, 8}, {{97, 31}, 1},
+                                 {{640, 480}, 64}, {{16, 4}, 0},     {{17, 5}, 4},  {{23, 7}, 0},
+                                 {{401, 331}, 0},  {{643, 487}, 12}, {{63, 17}, 4}, {{65, 16}, 0},
+                                 {{15, 64}, 0},    {{64, 65}, 4}};
 
 // The case's source: a region of a larger image, so that its rows are not contiguous.
 cv::Mat sourceOf(const WriteCase& c) {
@@ -107,6 +138,20 @@ TEST_P(RgbaWriterTest, MatchesOpenCvRotateThenConvertAndLeavesPaddingAlone) {
   vistaloom::writeRgba(bgr, rotation, dst.bytes.data(), dst.stride);
 
   EXPECT_EQ(dst.bytes, expectedRgba(bgr, rotation, dst.stride, dst.bytes.size()))
+      << "OpenCV threads: " << threads;
+}
+
+// Mirrored, the writer writes a further half turn's rows bottom up (rgba_writer.h), striped on four
+// threads for the large cases like the plain turns.
+TEST_P(RgbaWriterTest, MirroredMatchesOpenCvConvertRotateThenFlipAndLeavesPaddingAlone) {
+  const auto [c, degrees, threads] = GetParam();
+  const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+  const cv::Mat bgr = sourceOf(c);
+
+  Destination dst(c, rotation);
+  vistaloom::writeRgba(bgr, rotation, true, dst.bytes.data(), dst.stride);
+
+  EXPECT_EQ(dst.bytes, expectedShownRgba(bgr, rotation, true, dst.stride, dst.bytes.size()))
       << "OpenCV threads: " << threads;
 }
 
@@ -148,6 +193,41 @@ TEST(RgbaTurnBuildsTest, EveryBuildThisCpuRunsMatchesOpenCv) {
         }
         EXPECT_EQ(dst.bytes, expectedRgba(bgr, rotation, dst.stride, dst.bytes.size()))
             << forms.name << " " << ::testing::PrintToString(c) << " rotate" << degrees;
+      }
+    }
+  }
+}
+
+// The forms with a negative row stride from the last row's start write the image upside down
+// (OpenCV's flip about the horizontal axis), which is how a mirrored picture is written; and the
+// unturned form with a positive stride is the plain conversion.
+TEST(RgbaTurnBuildsTest, EveryBuildWritesRowsBottomUpWithANegativeStride) {
+  const vistaloom::rgba_turns::RunnableForms builds = vistaloom::rgba_turns::runnableForms();
+  for (int b = 0; b < builds.count; ++b) {
+    const vistaloom::rgba_turns::TurnForms& forms = builds.forms[b];
+    for (const WriteCase& c : kWriteCases) {
+      const cv::Mat bgr = sourceOf(c);
+      for (const int degrees : {0, 90, 180, 270}) {
+        const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+        for (const bool bottom_up : {false, true}) {
+          Destination dst(c, rotation);
+          const int rows = vistaloom::rotatedSize(c.size, rotation).height;
+          const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(dst.stride);
+          std::uint8_t* first = dst.bytes.data() + (bottom_up ? (rows - 1) * stride : 0);
+          const std::ptrdiff_t step = bottom_up ? -stride : stride;
+          if (rotation == Rotation::none) {
+            forms.straightRows(bgr, first, step, cv::Range(0, c.size.height));
+          } else if (rotation == Rotation::half) {
+            forms.halfTurn(bgr, first, step, cv::Range(0, c.size.height));
+          } else {
+            forms.quarterTurn(bgr, rotation == Rotation::quarter, first, step,
+                              cv::Range(0, c.size.width));
+          }
+          EXPECT_EQ(dst.bytes, expectedShownRgba(bgr, rotation, false, dst.stride, dst.bytes.size(),
+                                                 bottom_up))
+              << forms.name << " " << ::testing::PrintToString(c) << " rotate" << degrees
+              << (bottom_up ? " bottom up" : "");
+        }
       }
     }
   }

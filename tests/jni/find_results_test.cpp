@@ -10,6 +10,7 @@
 #include "overlay_checks.h"
 #include "pooled_frame.h"
 #include "reference_pipelines.h"
+#include "shown_geometry.h"
 #include "test_frames.h"
 
 namespace {
@@ -80,6 +81,41 @@ TEST(FindResultsTest, ResultsAreTheDetectorsScaledToTheFullFrame) {
   ASSERT_EQ(circles.size(), half_circles.size());
   for (size_t i = 0; i < segments.size(); ++i) EXPECT_EQ(segments[i], half_segments[i] * 2);
   for (size_t i = 0; i < circles.size(); ++i) EXPECT_EQ(circles[i], half_circles[i] * 2.0f);
+}
+
+// The framed entries with the default options on the whole frame are what the rotation-only
+// entries give, and both are the reference's half-size results doubled and turned by hand.
+TEST(FindResultsTest, DefaultOptionsOnTheWholeFrameGiveTheOldResultsForEveryTurn) {
+  for (const NamedGrey& scene : scenes()) {
+    PooledFrame frame(scene.grey, test_frames::texturedColour(scene.grey.size()));
+    const std::vector<cv::Vec4i> half_segments = reference::findSegments(scene.grey);
+    const std::vector<cv::Vec3f> half_circles = reference::findCircles(scene.grey);
+    ASSERT_FALSE(half_segments.empty()) << scene.name;
+    ASSERT_FALSE(half_circles.empty()) << scene.name;
+    Processor processor;
+    for (const int degrees : {0, 90, 180, 270}) {
+      const auto framing = vistaloom::Framing::whole(vistaloom::rotationFromDegrees(degrees));
+      std::vector<cv::Vec4i> old_segments, segments, expected_segments;
+      std::vector<cv::Vec3f> old_circles, circles, expected_circles;
+      ASSERT_TRUE(processor.findLines(kIndex, &frame.pool, degrees, old_segments));
+      ASSERT_TRUE(processor.findLines(kIndex, &frame.pool, framing, {}, segments));
+      ASSERT_TRUE(processor.findCircles(kIndex, &frame.pool, degrees, old_circles));
+      ASSERT_TRUE(processor.findCircles(kIndex, &frame.pool, framing, {}, circles));
+      for (const cv::Vec4i& s : half_segments) {
+        expected_segments.push_back(
+            test_frames::shownByHand(s * 2, scene.grey.size(), degrees, false));
+      }
+      for (const cv::Vec3f& c : half_circles) {
+        expected_circles.push_back(
+            test_frames::shownByHand(c * 2.0f, scene.grey.size(), degrees, false));
+      }
+      EXPECT_EQ(segments, old_segments) << scene.name << ", " << degrees << " degrees";
+      EXPECT_EQ(segments, expected_segments) << scene.name << ", " << degrees << " degrees";
+      EXPECT_EQ(circles, old_circles) << scene.name << ", " << degrees << " degrees";
+      EXPECT_EQ(circles, expected_circles) << scene.name << ", " << degrees << " degrees";
+    }
+    EXPECT_TRUE(frame.unchanged()) << scene.name;
+  }
 }
 
 // The colour image is never asked for: a frame stored without one still gives its results.

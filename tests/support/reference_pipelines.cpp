@@ -97,6 +97,28 @@ void circleOverlay(const cv::Mat& greyimage, cv::Mat& img) {
   drawCircles(img, findCircles(greyimage));
 }
 
+std::vector<cv::Vec4i> findSegments(const cv::Mat& image, bool half_size, const SegmentValues& v) {
+  const cv::Mat own = image.clone();
+  const cv::Mat searched = half_size ? halfSize(own) : own;
+  cv::Mat edges;
+  cv::Canny(searched, edges, v.canny_lower, v.canny_upper, v.canny_aperture, v.canny_l2);
+  std::vector<cv::Vec4i> lines;
+  cv::HoughLinesP(edges, lines, v.rho, v.theta, v.threshold, v.min_length, v.max_gap);
+  return lines;
+}
+
+std::vector<cv::Vec3f> findCircles(const cv::Mat& image, bool half_size, const CircleValues& v) {
+  const cv::Mat own = image.clone();
+  const cv::Mat searched = half_size ? halfSize(own) : own;
+  cv::Mat blurred;
+  cv::GaussianBlur(searched, blurred, cv::Size(v.blur_kernel, v.blur_kernel), v.blur_sigma,
+                   v.blur_sigma, cv::BORDER_DEFAULT);
+  std::vector<cv::Vec3f> circles;
+  cv::HoughCircles(blurred, circles, cv::HOUGH_GRADIENT, v.dp, v.min_dist, v.canny_upper, v.votes,
+                   v.min_radius, v.max_radius);
+  return circles;
+}
+
 void cameraToBgr(const cv::Mat& y, const cv::Mat& vu, cv::Mat& bgr) {
   cv::cvtColorTwoPlane(y, vu, bgr, cv::COLOR_YUV2BGR_NV21);
 }

@@ -39,6 +39,36 @@ void drawCircles(cv::Mat& img, const std::vector<cv::Vec3f>& circles);
 void drawMarks(cv::Mat& img, const std::vector<cv::Vec3f>& marks);
 void circleOverlay(const cv::Mat& greyimage, cv::Mat& img);
 
+// The two detectors with every value given as OpenCV takes it, on `image` as an image of its own:
+// a clone (so that no filter sees what lies around a region), shrunk to half size (sizes rounded
+// down, bilinear) when `half_size` says so. The caller converts an app's values to that scale.
+struct SegmentValues {
+  double canny_lower;
+  double canny_upper;
+  int canny_aperture;
+  bool canny_l2;
+  double rho;
+  double theta;
+  int threshold;
+  double min_length;
+  double max_gap;
+};
+std::vector<cv::Vec4i> findSegments(const cv::Mat& image, bool half_size, const SegmentValues& v);
+
+// GaussianBlur with a square kernel and the same sigma both ways, then HoughCircles' gradient
+// method.
+struct CircleValues {
+  int blur_kernel;
+  double blur_sigma;
+  double dp;
+  double min_dist;
+  double canny_upper;
+  double votes;
+  int min_radius;
+  int max_radius;
+};
+std::vector<cv::Vec3f> findCircles(const cv::Mat& image, bool half_size, const CircleValues& v);
+
 // A camera frame's way to the screen written with OpenCV's calls, as an app without the library
 // writes it: the Y plane and the interleaved V, U pairs (CV_8UC2, each where it lies) converted to
 // BGR in one call; and the colour image converted to RGBA in `rgba`, then turned by OpenCV's
