@@ -47,7 +47,8 @@ public final class CompileExamples {
   private static final Pattern IMPORT = Pattern.compile("\\s*import\\s+[\\w.]+(\\.\\*)?\\s*;\\s*");
   // What an app around an example imports; an example's own imports take precedence.
   private static final String[] ON_DEMAND_IMPORTS = {"android.graphics", "android.view",
-      "android.widget", "androidx.camera.core", "com.kestrin.vistaloom", "java.nio",
+      "android.widget", "androidx.camera.core", "androidx.camera.view",
+      "androidx.camera.view.transform", "com.kestrin.vistaloom", "java.nio",
       "java.util.concurrent.atomic"};
 
   private CompileExamples() {}

@@ -11,9 +11,12 @@ import com.kestrin.vistaloom.jni.vistaloomJNI;
  * findLines} and {@link Processor#findCircles(int, ImagePool, Framing, CircleOptions,
  * java.nio.FloatBuffer) findCircles} search the region alone and give their results in the shown
  * picture's pixels, and {@link ImagePool#readRgba(int, java.nio.ByteBuffer, int, Framing)
- * readRgba} writes exactly that picture. With CameraX this is the source space of an {@code
- * ImageProxyTransformFactory} with {@code setUsingCropRect(true)} and {@code
- * setUsingRotationDegrees(true)}, so results go to a {@code CoordinateTransform} unchanged:
+ * readRgba} writes exactly that picture. With CameraX, an unmirrored framing of the image's crop
+ * rectangle and rotation is the source space of an {@code ImageProxyTransformFactory} with {@code
+ * setUsingCropRect(true)} and {@code setUsingRotationDegrees(true)}, so results go to a {@code
+ * CoordinateTransform} to {@code previewView.getOutputTransform()} unchanged; that transform adds
+ * a front camera's mirror itself. Mirror the framing where the app shows the picture itself, as a
+ * bitmap from {@code readRgba} or through its own mapping:
  *
  * <pre>{@code
  * Rect crop = image.getCropRect();

@@ -1,6 +1,9 @@
 package com.kestrin.vistaloom.demo;
 
+import com.kestrin.vistaloom.CircleOptions;
+import com.kestrin.vistaloom.Framing;
 import com.kestrin.vistaloom.ImagePool;
+import com.kestrin.vistaloom.LineOptions;
 import com.kestrin.vistaloom.Processor;
 import java.awt.BasicStroke;
 import java.awt.Color;
@@ -13,7 +16,7 @@ import java.nio.FloatBuffer;
 import java.nio.IntBuffer;
 
 /**
- * What findLines and findCircles hand out, drawn with Java's own 2-D graphics on the upright
+ * What findLines and findCircles hand out, drawn with Java's own 2-D graphics on the shown
  * picture, as an app draws them on a view over its camera preview: the same marks as the library's
  * overlays (a shadow up and to the left, then the mark, 3 pixels wide), from the numbers alone.
  */
@@ -30,20 +33,27 @@ final class DataPanel {
   int segmentCount;
   int circleCount;
 
-  /** A copy of the upright picture with frame {@code index}'s segments and circles drawn on it. */
-  BufferedImage draw(
-      Processor processor, ImagePool pool, int index, BufferedImage upright, int rotation) {
-    segmentCount = Math.max(0, processor.findLines(index, pool, rotation, segments));
-    circleCount = Math.max(0, processor.findCircles(index, pool, rotation, circles));
+  /**
+   * A copy of the shown picture with the segments and circles found on frame {@code index} drawn
+   * on it, searched as {@code framing} shows the frame, with the given options.
+   */
+  BufferedImage draw(Processor processor, ImagePool pool, int index, BufferedImage shown,
+      Framing framing, LineOptions lineOptions, CircleOptions circleOptions) {
+    segmentCount = Math.max(0, processor.findLines(index, pool, framing, lineOptions, segments));
+    circleCount = Math.max(0, processor.findCircles(index, pool, framing, circleOptions, circles));
     BufferedImage image =
-        new BufferedImage(upright.getWidth(), upright.getHeight(), BufferedImage.TYPE_INT_RGB);
+        new BufferedImage(shown.getWidth(), shown.getHeight(), BufferedImage.TYPE_INT_RGB);
     Graphics2D g = image.createGraphics();
     try {
-      g.drawImage(upright, 0, 0, null);
+      g.drawImage(shown, 0, 0, null);
       g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_OFF);
       g.setStroke(new BasicStroke(3, BasicStroke.CAP_ROUND, BasicStroke.JOIN_ROUND));
-      // The overlay's shadow is displaced in the frame's own coordinates, so it turns with it.
-      int[] shadow = turned(SHADOW_OFFSET, SHADOW_OFFSET, rotation);
+      // The overlay's shadow is displaced in the frame's own coordinates, so it turns and mirrors
+      // with the picture.
+      int[] shadow = turned(SHADOW_OFFSET, SHADOW_OFFSET, framing.rotationDegrees());
+      if (framing.isMirrored()) {
+        shadow[0] = -shadow[0];
+      }
       for (int i = 0; i < Math.min(segmentCount, ROOM); i++) {
         int x1 = segments.get(4 * i);
         int y1 = segments.get(4 * i + 1);

@@ -38,6 +38,10 @@ public final class Demo {
     } catch (UsageException e) {
       err.println("demo: " + e.getMessage() + "; see --help");
       return EXIT_USAGE;
+    } catch (LinkageError e) {
+      // The library checks the detection values, so a command line with one loads it.
+      err.println(cannotLoad(e));
+      return EXIT_FAILED;
     }
     if (options.help) {
       out.print(Options.usage());
@@ -53,6 +57,12 @@ public final class Demo {
       return EXIT_USAGE;
     }
 
+    // What the pictures show and the detectors ran with, to copy into the app.
+    out.println("framing: " + options.framing);
+    if (options.findsData()) {
+      out.println("lines:   " + options.lineOptions);
+      out.println("circles: " + options.circleOptions);
+    }
     List<Picture> pictures = pictures(options.images);
     int failed = 0;
     try (ImagePool pool = new ImagePool(); Processor processor = new Processor()) {
@@ -71,8 +81,7 @@ public final class Demo {
         }
       }
     } catch (LinkageError e) {
-      err.println("demo: cannot load libimage_pool.so and libvistaloom.so (" + oneLine(e)
-          + "); run scripts/demo.sh, or pass -Djava.library.path=<build>/lib");
+      err.println(cannotLoad(e));
       return EXIT_FAILED;
     }
     if (pictures.size() > 1) {
@@ -99,6 +108,11 @@ public final class Demo {
       pictures.add(picture.renamed(name));
     }
     return pictures;
+  }
+
+  private static String cannotLoad(LinkageError e) {
+    return "demo: cannot load libimage_pool.so and libvistaloom.so (" + oneLine(e)
+        + "); run scripts/demo.sh, or pass -Djava.library.path=<build>/lib";
   }
 
   /** The first line of a throwable's message, for reports that must fit on one line. */

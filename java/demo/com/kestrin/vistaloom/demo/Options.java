@@ -1,5 +1,8 @@
 package com.kestrin.vistaloom.demo;
 
+import com.kestrin.vistaloom.CircleOptions;
+import com.kestrin.vistaloom.Framing;
+import com.kestrin.vistaloom.LineOptions;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.UncheckedIOException;
@@ -14,29 +17,45 @@ import java.util.Set;
 /** The parsed command line. */
 final class Options {
   static final int DEFAULT_REPEAT = 5;
+  private static final Set<String> VALUED = Set.of("--out", "--modes", "--repeat", "--rotate");
 
   final Path outDir;
   final List<Mode> modes;
   final int repeat;
-  final int rotate;
+  /** The shown picture: what every picture written shows and the detectors search. */
+  final Framing framing;
+  final LineOptions lineOptions;
+  final CircleOptions circleOptions;
   final List<String> images;
   final boolean help;
 
-  private Options(
-      Path outDir, List<Mode> modes, int repeat, int rotate, List<String> images, boolean help) {
+  private Options(Path outDir, List<Mode> modes, int repeat, Framing framing,
+      LineOptions lineOptions, CircleOptions circleOptions, List<String> images, boolean help) {
     this.outDir = outDir;
     this.modes = modes;
     this.repeat = repeat;
-    this.rotate = rotate;
+    this.framing = framing;
+    this.lineOptions = lineOptions;
+    this.circleOptions = circleOptions;
     this.images = images;
     this.help = help;
   }
 
+  /** Whether findLines and findCircles run, and so the detection options are used. */
+  boolean findsData() {
+    return modes.contains(Mode.LINES) || modes.contains(Mode.CIRCLES);
+  }
+
+  /**
+   * Reads the command line. A detection value is checked by the library as it is read, which loads
+   * the native libraries (a LinkageError if they cannot be); without one nothing native is touched.
+   */
   static Options parse(String[] args) throws UsageException {
     Path outDir = Paths.get("out");
     List<Mode> modes = List.of(Mode.values());
     int repeat = DEFAULT_REPEAT;
     int rotate = 0;
+    Tuning tuning = new Tuning();
     List<String> images = new ArrayList<>();
     boolean onlyImages = false;
     for (int i = 0; i < args.length; i++) {
@@ -52,41 +71,43 @@ final class Options {
         name = arg.substring(0, equals);
         value = arg.substring(equals + 1);
       }
-      switch (name) {
-        case "--":
-          onlyImages = true;
-          break;
-        case "-h":
-        case "--help":
-          return new Options(outDir, modes, repeat, rotate, images, true);
-        case "--out":
-        case "--modes":
-        case "--repeat":
-        case "--rotate":
-          if (value == null) {
-            if (i + 1 == args.length) {
-              throw new UsageException(name + " needs a value");
-            }
-            value = args[++i];
+      if (name.equals("--")) {
+        onlyImages = true;
+      } else if (name.equals("-h") || name.equals("--help")) {
+        return new Options(outDir, modes, repeat, Framing.WHOLE_FRAME, LineOptions.DEFAULTS,
+            CircleOptions.DEFAULTS, images, true);
+      } else if (Tuning.isSwitch(name)) {
+        if (value != null) {
+          throw new UsageException(name + " takes no value, got '" + arg + "'");
+        }
+        tuning.setSwitch(name);
+      } else if (VALUED.contains(name) || Tuning.takesValue(name)) {
+        if (value == null) {
+          if (i + 1 == args.length) {
+            throw new UsageException(name + " needs a value");
           }
-          if (name.equals("--out")) {
-            if (value.isEmpty()) {
-              throw new UsageException("--out needs a folder");
-            }
-            outDir = Paths.get(value);
-          } else if (name.equals("--modes")) {
-            modes = parseModes(value);
-          } else if (name.equals("--rotate")) {
-            rotate = parseRotate(value);
-          } else {
-            repeat = parseRepeat(value);
+          value = args[++i];
+        }
+        if (name.equals("--out")) {
+          if (value.isEmpty()) {
+            throw new UsageException("--out needs a folder");
           }
-          break;
-        default:
-          throw new UsageException("unknown option '" + arg + "'");
+          outDir = Paths.get(value);
+        } else if (name.equals("--modes")) {
+          modes = parseModes(value);
+        } else if (name.equals("--rotate")) {
+          rotate = parseRotate(value);
+        } else if (name.equals("--repeat")) {
+          repeat = parseRepeat(value);
+        } else {
+          tuning.set(name, value);
+        }
+      } else {
+        throw new UsageException("unknown option '" + arg + "'");
       }
     }
-    return new Options(outDir, modes, repeat, rotate, images, false);
+    return new Options(outDir, modes, repeat, tuning.framing(rotate), tuning.lineOptions(),
+        tuning.circleOptions(), images, false);
   }
 
   /** The help text, shared with scripts/demo.sh so that both show the same. */

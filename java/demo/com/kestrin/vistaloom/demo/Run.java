@@ -14,7 +14,8 @@ import javax.imageio.ImageIO;
 
 /**
  * Takes one picture after another through the pool and the processor as a camera app does: camera
- * planes in, processing in place, RGBA out, turned upright for the screen.
+ * planes in, processing in place, RGBA out as the framing shows it; and the detectors' results as
+ * numbers, with the command line's options.
  */
 final class Run {
   /** The frame as the camera delivered it; each mode works on its own copy under another index. */
@@ -55,7 +56,7 @@ final class Run {
     }
     CameraFrame camera =
         new CameraFrame(Frames.toNV21(decoded), width, height, CameraFrame.paddedStride(width));
-    Screen screen = new Screen(width, height, options.rotate);
+    Screen screen = new Screen(width, height, options.framing);
 
     List<Overview.Panel> panels = new ArrayList<>();
     List<String> rows = new ArrayList<>();
@@ -63,7 +64,14 @@ final class Run {
     String found = null;
     try {
       camera.addTo(pool, INPUT_INDEX);
-      BufferedImage input = screen.show(pool, INPUT_INDEX);
+      BufferedImage input;
+      try {
+        input = screen.show(pool, INPUT_INDEX);
+      } catch (IllegalArgumentException e) {
+        // A crop outside this picture's frame; the library's message names both.
+        problems.add(picture.label + ": " + Demo.oneLine(e));
+        return problems;
+      }
       panels.add(new Overview.Panel(input, "input  " + size(width, height)));
       for (Mode mode : options.modes) {
         int index = INPUT_INDEX + 1 + mode.ordinal();
@@ -84,9 +92,11 @@ final class Run {
           pool.removeFrame(index);
         }
       }
-      if (options.modes.contains(Mode.LINES) || options.modes.contains(Mode.CIRCLES)) {
-        // The overlays' results as numbers, drawn by Java on the upright input.
-        BufferedImage drawn = data.draw(processor, pool, INPUT_INDEX, input, options.rotate);
+      if (options.findsData()) {
+        // The detectors' results as numbers, with the options and the framing of the command
+        // line, drawn by Java on the shown input.
+        BufferedImage drawn = data.draw(processor, pool, INPUT_INDEX, input, options.framing,
+            options.lineOptions, options.circleOptions);
         written.add(write(drawn, picture.name + "-data"));
         found = data.segmentCount + " segments, " + data.circleCount + " circles";
         panels.add(new Overview.Panel(drawn, "as data  " + found));
@@ -107,7 +117,9 @@ final class Run {
     String cropped = width == decoded.getWidth() && height == decoded.getHeight()
         ? ""
         : ", cropped from " + size(decoded.getWidth(), decoded.getHeight());
-    out.printf("%s (%s%s)%n", picture.label, size(width, height), cropped);
+    String shown =
+        options.framing.hasCrop() ? ", shown " + size(screen.width(), screen.height()) : "";
+    out.printf("%s (%s%s%s)%n", picture.label, size(width, height), cropped, shown);
     if (!rows.isEmpty()) {
       out.printf("  %-8s %11s %10s %9s %10s%n", "mode", "frame", "median ms", "fps", "frame ms");
       rows.forEach(out::println);

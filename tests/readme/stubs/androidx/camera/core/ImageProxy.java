@@ -1,5 +1,6 @@
 package androidx.camera.core;
 
+import android.graphics.Rect;
 import java.nio.ByteBuffer;
 
 /**
@@ -16,6 +17,12 @@ public interface ImageProxy extends AutoCloseable {
   PlaneProxy[] getPlanes();
 
   ImageInfo getImageInfo();
+
+  /**
+   * The part of the image to show, in its own pixels: with a shared ViewPort, what the preview
+   * shows.
+   */
+  Rect getCropRect();
 
   /** One plane of a YUV_420_888 image: Y, then U, then V. */
   interface PlaneProxy {

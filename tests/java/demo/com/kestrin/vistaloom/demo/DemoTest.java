@@ -4,6 +4,9 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.kestrin.vistaloom.CircleOptions;
+import com.kestrin.vistaloom.Framing;
+import com.kestrin.vistaloom.LineOptions;
 import com.kestrin.vistaloom.testing.NativeTestSupport;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
@@ -154,7 +157,7 @@ class DemoTest {
     Outcome run = run("--out", out.toString(), "--repeat", "1", "--modes", "lines,circles");
     assertEquals(0, run.status, run.err);
     assertFalse(Files.exists(out.resolve("scene-canny.png")));
-    assertFalse(run.out.contains("canny"), run.out);
+    assertFalse(run.out.matches("(?s).*\\n  canny .*"), run.out);
     written("scene-overview.png");
 
     BufferedImage lines = written("scene-lines.png");
@@ -176,10 +179,12 @@ class DemoTest {
   // OpenCV's pixel for pixel (caps, diagonal steps, ring outlines): nearly every pixel either side
   // marks must have a pixel that the other marks next to it, on the same upright picture.
   @ParameterizedTest
-  @ValueSource(strings = {"0", "90", "270"})
+  @ValueSource(strings = {"0", "90", "270", "90 --mirror"})
   void theDataPanelMarksWhatTheOverlaysMark(String degrees) throws IOException {
-    Outcome run = run(
-        "--out", out.toString(), "--repeat", "1", "--modes", "lines,circles", "--rotate", degrees);
+    List<String> args = new ArrayList<>(
+        List.of("--out", out.toString(), "--repeat", "1", "--modes", "lines,circles", "--rotate"));
+    args.addAll(List.of(degrees.split(" ")));
+    Outcome run = run(args.toArray(new String[0]));
     assertEquals(0, run.status, run.err);
     assertTrue(run.out.matches("(?s).*\\n  as data: [1-9][0-9]* segments, [1-9][0-9]* circles.*"),
         run.out);
@@ -246,6 +251,56 @@ class DemoTest {
     return false;
   }
 
+  /**
+   * The same framing twice, the second time with a radius window that holds the big disc alone
+   * and a shortest length beyond the bar: the options reach the detectors, and their results land
+   * in the shown picture, which turned by 90 and then mirrored is the crop transposed.
+   */
+  @Test
+  void theCommandLinesOptionsAndFramingReachTheDetectors() throws IOException {
+    Path picture = TestPictures.writePng(dir.resolve("discs.png"), TestPictures.barAndDiscs());
+    List<String> framing = List.of("--crop", "16,8,600,440", "--rotate", "90", "--mirror");
+    List<String> tuning = List.of("--circle-radii", "70,90", "--line-min-length", "400");
+    Framing shown = Framing.of(16, 8, 600, 440, 90, true);
+    for (boolean tuned : new boolean[] {false, true}) {
+      List<String> args = new ArrayList<>(List.of("--out", out.toString(), "--repeat", "1",
+          "--modes", "lines,circles", picture.toString()));
+      args.addAll(framing);
+      if (tuned) {
+        args.addAll(tuning);
+      }
+      Outcome run = run(args.toArray(new String[0]));
+      assertEquals(0, run.status, run.err);
+      LineOptions lines =
+          tuned ? LineOptions.builder().minLength(400).build() : LineOptions.DEFAULTS;
+      CircleOptions circles =
+          tuned ? CircleOptions.builder().radii(70, 90).build() : CircleOptions.DEFAULTS;
+      assertTrue(run.out.startsWith(
+                     "framing: " + shown + "\nlines:   " + lines + "\ncircles: " + circles + "\n"),
+          run.out);
+      assertTrue(run.out.contains("(640x480, shown 440x600)"), run.out);
+      String found = tuned ? "0 segments, 1 circles" : "[1-9][0-9]* segments, 2 circles";
+      assertTrue(run.out.matches("(?s).*\n  as data: " + found + ",.*"), run.out);
+
+      BufferedImage data = written("discs-data.png");
+      assertEquals(440, data.getWidth());
+      assertEquals(600, data.getHeight());
+      for (String mode : List.of("lines", "circles")) {
+        BufferedImage image = written("discs-" + mode + ".png");
+        assertEquals(440, image.getWidth(), mode);
+        assertEquals(600, image.getHeight(), mode);
+      }
+      for (int[] disc : new int[][] {TestPictures.BIG_DISC, TestPictures.SMALL_DISC}) {
+        // The region's (x, y) is the shown picture's (y, x).
+        int x = disc[1] - 8;
+        int y = disc[0] - 16;
+        boolean expected = !tuned || disc == TestPictures.BIG_DISC;
+        assertEquals(expected, overlayNear(data, x, y, 4), "dot at " + x + "," + y);
+        assertEquals(expected, overlayNear(data, x + disc[2], y, 4), "ring at " + x + "," + y);
+      }
+    }
+  }
+
   @Test
   void aBadPictureIsReportedAndTheOthersAreStillProcessed() throws IOException {
     String missing = dir.resolve("missing.png").toString();
@@ -281,6 +336,12 @@ class DemoTest {
         Arguments.of(2, "unknown option '--colour'", List.of("--colour", "{shapes}")),
         Arguments.of(2, "--repeat needs a whole number", List.of("--repeat", "0", "{shapes}")),
         Arguments.of(2, "--rotate needs 0, 90, 180 or 270", List.of("--rotate", "45", "{shapes}")),
+        Arguments.of(2, "--line-votes 0: LineOptions.votes must be at least 1, got 0",
+            List.of("--line-votes", "0", "{shapes}")),
+        Arguments.of(1,
+            "{dir}/shapes.png: Framing crop (x 300, y 0, 40x40) does not lie inside the 320x240"
+                + " frame",
+            List.of("--crop", "300,0,40,40", "{shapes}")),
         Arguments.of(2, "--out needs a value", List.of("{shapes}", "--out")),
         Arguments.of(2, "cannot write to output folder {dir}/notes.png/pictures: ",
             List.of("--out", "{dir}/notes.png/pictures", "{shapes}")),

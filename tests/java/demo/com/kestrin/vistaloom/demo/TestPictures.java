@@ -29,6 +29,33 @@ final class TestPictures {
     return image;
   }
 
+  /** The big and the small disc of {@link #barAndDiscs}: centre x, centre y, radius. */
+  static final int[] BIG_DISC = {430, 250, 80};
+
+  static final int[] SMALL_DISC = {150, 330, 40};
+
+  /**
+   * A dark 640x480 picture with a bright bar 300 pixels long and the two discs, apart enough that
+   * a radius window or a shortest length can tell them apart.
+   */
+  static BufferedImage barAndDiscs() {
+    BufferedImage image = new BufferedImage(640, 480, BufferedImage.TYPE_INT_RGB);
+    Graphics2D g = image.createGraphics();
+    try {
+      g.setColor(new Color(30, 30, 50));
+      g.fillRect(0, 0, 640, 480);
+      g.setColor(new Color(250, 240, 200));
+      g.fillRect(60, 50, 300, 8);
+      g.setColor(new Color(255, 220, 80));
+      for (int[] d : new int[][] {BIG_DISC, SMALL_DISC}) {
+        g.fillOval(d[0] - d[2], d[1] - d[2], 2 * d[2], 2 * d[2]);
+      }
+    } finally {
+      g.dispose();
+    }
+    return image;
+  }
+
   static Path writePng(Path file, BufferedImage image) throws IOException {
     ImageIO.write(image, "png", file.toFile());
     return file;
