@@ -32,6 +32,10 @@ jbyteArray readView(JNIEnv* jenv, jlong pool, jint index, cv::Mat (image_pool::*
 
 extern "C" {
 
+// image_poolJNI.Probe.loaded: NativeLibraries calls it to tell whether this library is bound.
+JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_00024Probe_loaded(JNIEnv*,
+                                                                                       jclass) {}
+
 JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_new_1image_1pool(JNIEnv* jenv,
                                                                                        jclass) {
   return guardJni(jenv, jlong{0}, [] { return pointerToHandle(new image_pool()); });

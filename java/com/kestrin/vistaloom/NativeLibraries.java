@@ -1,5 +1,7 @@
 package com.kestrin.vistaloom;
 
+import com.kestrin.vistaloom.jni.image_poolJNI;
+import com.kestrin.vistaloom.jni.vistaloomJNI;
 import java.util.Objects;
 
 /**
@@ -8,10 +10,24 @@ import java.util.Objects;
  * java.library.path} with {@link System#loadLibrary}; an app that loads its native code another
  * way gives its own {@link Loader} once, before the first {@link ImagePool} or {@link Processor}.
  *
- * <p>A failed load is final: every later use throws an {@link UnsatisfiedLinkError} with the same
- * message, caused by what the first attempt threw, since the VM cannot take a half-loaded library
- * back. The wrappers load before they touch their native class, so that class never fails to
- * initialise and later uses never see a {@link NoClassDefFoundError} instead.
+ * <p>Each library is asked for at most once, the processing library only once the pool's is
+ * loaded. Right after each call one of the library's native methods is tried, so a loader that
+ * returns without loading the library fails as surely as one that throws.
+ *
+ * <p>A failed load is final: that use and every later one, on any thread, throw an {@link
+ * UnsatisfiedLinkError} with the same message, caused by the same throwable: what the loader (or
+ * {@link System#loadLibrary}) threw, whatever its kind, or else the error of the native method
+ * that found the library missing. The VM cannot take a half-loaded library back. The wrappers
+ * call {@link #load} before each native call, so a failure reaches them as that error, never as
+ * the {@link NoClassDefFoundError} of a raw class that failed to initialise.
+ *
+ * <p>A thread that needs the libraries while another loads them waits for it. The loading thread
+ * itself may call into the library from its loader, and the load in progress is not started
+ * again: {@link #load}, and so every {@link ImagePool}, {@link Processor} and options or framing
+ * method, returns once both libraries are loaded and throws an {@link UnsatisfiedLinkError}
+ * saying that they are still loading before that; a raw method of {@code
+ * com.kestrin.vistaloom.jni} works once its own library is loaded. A loader must not wait for
+ * another thread that uses the library, which waits for it in turn.
  */
 public final class NativeLibraries {
   /**
@@ -21,6 +37,10 @@ public final class NativeLibraries {
    * System#mapLibraryName}'s file. The VM binds native methods to libraries loaded through their
    * own class loader, so the loader's code must belong to the class loader of this jar, as an app's
    * own classes do.
+   *
+   * <p>It is called at most once with each name, and never again after it failed. Whatever it
+   * throws, checked exceptions (from Kotlin, say) and errors included, fails the load, as does
+   * returning without the library loaded; {@link NativeLibraries} says what each use sees then.
    */
   public interface Loader {
     void load(String name);
@@ -28,11 +48,16 @@ public final class NativeLibraries {
 
   private static final String[] LIBRARIES = {"image_pool", "vistaloom"};
 
+  // Guarded by the class's monitor, which the loading thread holds while its loader runs.
   private static Loader loader;
   private static boolean started;
-  private static boolean loaded;
-  private static String failedLibrary;
-  private static Throwable failure;
+  private static Thread loadingThread;
+  private static String loadingLibrary;
+  private static String failureMessage;
+  private static Throwable failureCause;
+  // Written under the monitor, read without it on the way in.
+  private static volatile boolean loaded;
+  private static volatile boolean failed;
 
   private NativeLibraries() {}
 
@@ -57,39 +82,120 @@ public final class NativeLibraries {
    * Loads both libraries unless that is done; the library's classes call this themselves.
    *
    * @throws UnsatisfiedLinkError if this or an earlier call failed to load one, caused by the
-   *     first failure
+   *     first failure; or, called from the loader while the libraries load, if they are not both
+   *     loaded yet
    */
-  public static synchronized void load() {
+  public static void load() {
     if (loaded) {
       return;
     }
-    if (failure == null) {
-      started = true;
-      for (String name : LIBRARIES) {
-        try {
-          loadOne(name);
-        } catch (RuntimeException | LinkageError e) {
-          failedLibrary = name;
-          failure = e;
-          break;
+    if (!failed) {
+      initialiseProcessingClass();
+    }
+    synchronized (NativeLibraries.class) {
+      if (loaded) {
+        return;
+      }
+      if (!failed) {
+        if (loadingThread == Thread.currentThread()) {
+          calledFromTheLoader();
+          return;
+        }
+        loadAll();
+        if (loaded) {
+          return;
         }
       }
-      loaded = failure == null;
-    }
-    if (failure != null) {
-      UnsatisfiedLinkError error = new UnsatisfiedLinkError(
-          "vistaloom: could not load native library " + failedLibrary + ": " + failure);
-      error.initCause(failure);
+      UnsatisfiedLinkError error = new UnsatisfiedLinkError(failureMessage);
+      error.initCause(failureCause);
       throw error;
     }
   }
 
-  private static void loadOne(String name) {
-    if (loader != null) {
-      loader.load(name);
-    } else {
-      // Called from here, so that the library belongs to this class's loader.
-      System.loadLibrary(name);
+  /**
+   * Loading runs inside the initialiser of vistaloomJNI, whose static block calls load(). A thread
+   * whose first use is a raw vistaloomJNI call holds that initialisation while it waits here; if
+   * the loading thread had to initialise the class for its probe, the two would wait for each
+   * other. So every thread initialises it before it takes part in loading, and the probe finds it
+   * initialised or being initialised by the loading thread itself. The pool's probe has a class of
+   * its own for the same reason.
+   */
+  private static void initialiseProcessingClass() {
+    try {
+      Class.forName(vistaloomJNI.class.getName(), true, NativeLibraries.class.getClassLoader());
+    } catch (ClassNotFoundException | LinkageError e) {
+      // Its initialiser failed with the error of the load, which the state below reports.
     }
+  }
+
+  private static void loadAll() {
+    started = true;
+    loadingThread = Thread.currentThread();
+    try {
+      for (String name : LIBRARIES) {
+        loadingLibrary = name;
+        Throwable thrown = callLoader(name);
+        if (thrown != null) {
+          fail("vistaloom: could not load native library " + name + ": " + thrown, thrown);
+          return;
+        }
+        Throwable missing = probe(name);
+        if (missing != null) {
+          fail("vistaloom: " + (loader != null ? "the loader" : "System.loadLibrary")
+                  + " returned, but " + System.mapLibraryName(name) + " is not loaded: " + missing,
+              missing);
+          return;
+        }
+      }
+      loaded = true;
+    } finally {
+      loadingThread = null;
+      loadingLibrary = null;
+    }
+  }
+
+  private static Throwable callLoader(String name) {
+    try {
+      if (loader != null) {
+        loader.load(name);
+      } else {
+        // Called from here, so that the library belongs to this class's loader.
+        System.loadLibrary(name);
+      }
+      return null;
+    } catch (Throwable e) {
+      // Anything at all: a Kotlin loader throws checked exceptions it need not declare.
+      return e;
+    }
+  }
+
+  /** Null if the library's native code is bound in this class loader, else why not. */
+  private static Throwable probe(String name) {
+    try {
+      if (name.equals("image_pool")) {
+        image_poolJNI.Probe.loaded();
+      } else {
+        vistaloomJNI.DETECT_CANNY_get();
+      }
+      return null;
+    } catch (LinkageError e) {
+      return e;
+    }
+  }
+
+  /** A load() of the loading thread's own loader: the loader uses the library as it loads it. */
+  private static void calledFromTheLoader() {
+    for (String name : LIBRARIES) {
+      if (probe(name) != null) {
+        throw new UnsatisfiedLinkError("vistaloom: the native libraries are still loading: the "
+            + "loader called back into vistaloom while loading " + loadingLibrary);
+      }
+    }
+  }
+
+  private static void fail(String message, Throwable cause) {
+    failureMessage = message;
+    failureCause = cause;
+    failed = true;
   }
 }

@@ -12,10 +12,31 @@ import java.nio.ByteBuffer;
  */
 public final class image_poolJNI {
   static {
-    NativeLibraries.load();
+    try {
+      NativeLibraries.load();
+    } catch (UnsatisfiedLinkError e) {
+      // This class needs its own library only: it works in a loader that calls it once the pool's
+      // library is loaded, while the other still loads. Without its library it fails to initialise.
+      try {
+        Probe.loaded();
+      } catch (UnsatisfiedLinkError missing) {
+        throw e;
+      }
+    }
   }
 
   private image_poolJNI() {}
+
+  /**
+   * How NativeLibraries tells that libimage_pool.so is loaded. A class of its own, with no static
+   * block, so that calling it never waits for the libraries to load.
+   */
+  public static final class Probe {
+    private Probe() {}
+
+    /** Does nothing, and throws UnsatisfiedLinkError until libimage_pool.so is loaded. */
+    public static native void loaded();
+  }
 
   public static final native long new_image_pool();
 

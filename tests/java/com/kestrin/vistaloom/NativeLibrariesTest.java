@@ -12,17 +12,28 @@ import java.lang.reflect.Method;
 import java.lang.reflect.Proxy;
 import java.net.URL;
 import java.net.URLClassLoader;
+import java.nio.file.Files;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Collections;
+import java.util.LinkedHashSet;
 import java.util.List;
+import java.util.Set;
+import java.util.concurrent.TimeUnit;
+import org.junit.jupiter.api.Assertions;
 import org.junit.jupiter.api.Tag;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.EnumSource;
+import org.opentest4j.AssertionFailedError;
 
 /**
  * How the libraries are loaded. These run in a VM of their own (ctest entry java_loader) whose
  * {@code java.library.path} holds neither library; {@code vistaloom.test.libdir} names the folder
  * that does. The one test that loads them does so in this class loader; the failing ones each load
- * the jar again in a class loader of their own, so that their failures stay there.
+ * the jar again in a class loader of their own, so that their failures stay there. The ways a
+ * loader can behave ({@link LoaderCases}) each run in a VM of their own, since they load libraries
+ * that no second class loader of a VM could load again.
  */
 @Tag("loader")
 class NativeLibrariesTest {
@@ -72,26 +83,44 @@ class NativeLibrariesTest {
     assertEquals(IllegalStateException.class, invocationFailure(() -> setLoader(jar, loader)));
   }
 
-  @Test
-  void aLoaderThatFailsIsAskedOnceAndItsFailureIsTheCauseOfEveryUse() throws Exception {
-    ClassLoader jar = jarOfItsOwn();
-    List<String> names = Collections.synchronizedList(new ArrayList<>());
-    RuntimeException missing = new IllegalStateException("split not installed");
-    setLoader(jar, loader(jar, name -> {
-      names.add(name);
-      if (name.equals("vistaloom")) {
-        throw missing;
+  /** Each of LoaderCases in a VM of its own, which ends with status 0 if every check held. */
+  @ParameterizedTest
+  @EnumSource(LoaderCases.class)
+  void aLoaderIsCalledOnceAndEveryUseSeesTheFirstOutcome(LoaderCases way) throws Exception {
+    File log = File.createTempFile("loader-case", ".log");
+    try {
+      Process vm =
+          new ProcessBuilder(Paths.get(System.getProperty("java.home"), "bin", "java").toString(),
+              "-Xcheck:jni", "-Djava.library.path=" + System.getProperty("java.library.path"),
+              "-Dvistaloom.test.libdir=" + LIBRARY_DIR, "-cp",
+              classPathOf(LoaderCases.class, NativeLibraries.class, Assertions.class,
+                  AssertionFailedError.class),
+              LoaderCases.class.getName(), way.name())
+              .redirectErrorStream(true)
+              .redirectOutput(log)
+              .start();
+      // Only a guard against a VM that hangs, as one whose threads wait for each other would.
+      boolean ended = vm.waitFor(2, TimeUnit.MINUTES);
+      if (!ended) {
+        vm.destroyForcibly().waitFor();
       }
-    }));
-
-    for (String use : new String[] {"Processor", "ImagePool", "Processor"}) {
-      UnsatisfiedLinkError error = constructionFailure(jar, use);
-      assertEquals("vistaloom: could not load native library vistaloom: " + missing,
-          error.getMessage(), use);
-      assertSame(missing, error.getCause(), use);
+      String output = Files.readString(log.toPath());
+      // Where ctest's check for JNI warnings reads it.
+      System.out.print(output);
+      assertTrue(ended, way + " still ran after two minutes:\n" + output);
+      assertEquals(0, vm.exitValue(), way + ":\n" + output);
+    } finally {
+      Files.delete(log.toPath());
     }
-    assertSame(missing, loadFailure(jar).getCause());
-    assertEquals(List.of("image_pool", "vistaloom"), names);
+  }
+
+  private static String classPathOf(Class<?>... types) throws Exception {
+    Set<String> entries = new LinkedHashSet<>();
+    for (Class<?> type : types) {
+      entries.add(
+          Paths.get(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString());
+    }
+    return String.join(File.pathSeparator, entries);
   }
 
   private interface Body {
