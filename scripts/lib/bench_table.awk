@@ -78,6 +78,14 @@ csv && in_csv {
       data_sizes[++data_size_count] = field[3]
     }
     for (i = 4; i <= 14; i++) data[key, i] = field[i]
+  } else if (field[1] == "plane" || field[1] == "region") {
+    # mode, size/stride, OpenCV threads, library ns (the region's for "region"), peer ns (the whole
+    # frame's), ratio, low, high, target, Java bytes per frame, colour conversions per frame; and
+    # for "region" the region as WxH+X+Y
+    kind = field[1]
+    key = kind SUBSEP field[2] SUBSEP field[3] SUBSEP field[4]
+    note_frame_case(field[3], field[4])
+    for (i = 5; i <= 14; i++) plane[key, i] = field[i]
   } else if (field[1] == "jni") {
     jni[field[2]] = field[3]
   } else if (field[1] == "throughput") {
@@ -94,6 +102,11 @@ function note_frame_case(size, threads) {
     frame_threads_seen[threads] = 1
     frame_threads[++frame_thread_count] = threads
   }
+}
+
+# As PlaneAsDataBench.verdict: the median of the rounds' ratios at or below the target.
+function verdict(ratio, target) {
+  return ratio + 0 <= target + 0 ? "met" : "missed"
 }
 
 function nanos(time, unit) {
@@ -257,7 +270,54 @@ END {
     }
   }
 
+  split("plane region", plane_kinds, " ")
+  for (k = 1; k <= 2; k++) {
+    kind = plane_kinds[k]
+    shown = 0
+    for (t = 1; t <= frame_thread_count; t++) {
+      for (m = 1; m <= 2; m++) {
+        for (s = 1; s <= frame_size_count; s++) {
+          key = kind SUBSEP data_modes[m] SUBSEP frame_sizes[s] SUBSEP frame_threads[t]
+          if (!((key, 5) in plane)) continue
+          if (!shown) {
+            print ""
+            if (kind == "plane") {
+              print "| As data from the Y plane, rotation 90 | Size / row stride | OpenCV threads | " \
+                    "OpenCV-Java as data (ms) | Plane form (ms) | Plane form / OpenCV-Java " \
+                    "(rounds) | Target | Met | Java bytes per frame | Colour conversions per frame |"
+              print "|---|---|---:|---:|---:|---:|---:|---|---:|---:|"
+            } else {
+              print "| Centred region, plane form | Size / row stride | Region | OpenCV threads | " \
+                    "Whole frame (ms) | Region (ms) | Region / whole frame (rounds) | Target | " \
+                    "Met | Java bytes per frame | Colour conversions per frame |"
+              print "|---|---|---|---:|---:|---:|---:|---:|---|---:|---:|"
+            }
+            shown = 1
+          }
+          met = verdict(plane[key, 7], plane[key, 10])
+          plane_all[kind]++
+          plane_met[kind, met]++
+          plane_target[kind] = plane[key, 10]
+          if (plane[key, 11] + 0 == 0 && plane[key, 12] + 0 == 0) plane_zero++
+          plane_counted++
+          region = kind == "region" ? " " plane[key, 13] " |" : ""
+          printf "| %s | %s |%s %s | %.3f | %.3f | %.3f (%.3f–%.3f) | ≤ %.2f | %s | %s | %s |\n",
+                 data_modes[m], frame_sizes[s], region, frame_threads[t], plane[key, 6] / 1e6,
+                 plane[key, 5] / 1e6, plane[key, 7], plane[key, 8], plane[key, 9],
+                 plane[key, 10], met, plane[key, 11], plane[key, 12]
+        }
+      }
+    }
+  }
+
   print ""
+  if (plane_counted > 0) {
+    printf "Plane form: library / OpenCV-Java ≤ %.2f in %d of %d; centred region / whole frame " \
+           "≤ %.2f in %d of %d; no Java bytes and no colour conversion per frame in %d of %d.\n",
+           plane_target["plane"], plane_met["plane", "met"], plane_all["plane"],
+           plane_target["region"], plane_met["region", "met"], plane_all["region"], plane_zero,
+           plane_counted
+  }
   printf "Whole frame: library / OpenCV-Java ≤ 1.00 in %d of %d; no Java bytes and no large " \
          "native allocation per frame in %d of %d.\n", met_frame, all_frame, zero_frame,
          all_frame

@@ -40,8 +40,14 @@ final class AlternatingRounds {
 
   /** Each supplier runs its side once and returns the nanoseconds that took. */
   Result measure(LongSupplier library, LongSupplier peer) {
+    return measure(library, peer, () -> {});
+  }
+
+  /** As {@link #measure(LongSupplier, LongSupplier)}, running {@code beforeRound} untimed first. */
+  Result measure(LongSupplier library, LongSupplier peer, Runnable beforeRound) {
     Result result = new Result();
     for (int round = 0; round < rounds; round++) {
+      beforeRound.run();
       Samples roundLibrary = new Samples();
       Samples roundPeer = new Samples();
       long roundEnd = System.nanoTime() + roundNanos;

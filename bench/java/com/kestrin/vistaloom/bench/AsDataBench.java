@@ -7,6 +7,7 @@ import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 import java.nio.FloatBuffer;
 import java.nio.IntBuffer;
+import java.util.function.IntSupplier;
 import java.util.function.LongSupplier;
 
 /**
@@ -73,7 +74,12 @@ final class AsDataBench {
           int featureType = lines ? Processor.DETECT_HOUGH_LINES : Processor.DETECT_HOUGH_CIRCLES;
           WholeFrameBench.Frame pixelFrame = () -> pixels.run(featureType);
           String name = width + "x" + height + "/" + size[2];
-          checkSame(mode + " at " + name, lines, data, peer, segments, circles);
+          IntSupplier find = () -> {
+            camera.addTo(pool, INDEX);
+            return lines ? processor.findLines(INDEX, pool, DEGREES, segments)
+                         : processor.findCircles(INDEX, pool, DEGREES, circles);
+          };
+          checkSame(mode + " at " + name, lines, find, peer, segments, circles);
 
           LongSupplier dataTime = () -> WholeFrameBench.time(data);
           LongSupplier peerTime = () -> WholeFrameBench.time(peerFrame);
@@ -106,15 +112,15 @@ final class AsDataBench {
   }
 
   /** Timing different work would be worthless: both sides must find the same, value for value. */
-  private static void checkSame(String what, boolean lines, WholeFrameBench.Frame data,
+  private static void checkSame(String what, boolean lines, IntSupplier library,
       OpenCvJavaAsData peer, IntBuffer segments, FloatBuffer circles) {
-    data.run();
-    int count = lines ? peer.findLines() : peer.findCircles();
-    int per = lines ? 4 : 3;
-    boolean same = count * per <= ROOM;
-    for (int i = 0; same && i < count * per; i++) {
-      same = lines ? segments.get(i) == peer.segments[i] : circles.get(i) == peer.found[i];
+    int count = library.getAsInt();
+    if (lines) {
+      peer.findLines();
+    } else {
+      peer.findCircles();
     }
+    boolean same = lines ? peer.sameSegments(count, segments) : peer.sameCircles(count, circles);
     if (!same) {
       throw new IllegalStateException(
           "as data, " + what + ": the library and OpenCV-Java find different results");

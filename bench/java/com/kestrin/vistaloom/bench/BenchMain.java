@@ -6,10 +6,12 @@ import org.opencv.core.Core;
 
 /**
  * Runs the Java benchmarks. Arguments: any of {@code jni}, {@code peer}, {@code frame}, {@code
- * data}, {@code throughput} (all five when none is named); {@code --quick} for a run of a few calls
- * that only shows everything still works; {@code --opencv-threads=N} for OpenCV's worker threads
- * (default 1, 0 keeps OpenCV's own choice; the whole frame runs on 1 and on 4 threads whatever it
- * says); {@code --seconds=S} for the length of each paced stream of the whole frame (default 10);
+ * data}, {@code throughput} (all five when none is named), and {@code plane} for the part of
+ * {@code data} that reads the Y plane where it lies, alone; {@code --quick} for a run of a few
+ * calls that only shows everything still works; {@code --opencv-threads=N} for OpenCV's worker
+ * threads (default 1, 0 keeps OpenCV's own choice; the whole frame and the plane forms run on 1 and
+ * on 4 threads whatever it says); {@code --seconds=S} for the length of each paced stream of the
+ * whole frame (default 10);
  * {@code --records=FILE} to write the results as tab-separated records.
  */
 public final class BenchMain {
@@ -30,7 +32,7 @@ public final class BenchMain {
         streamSeconds = Double.parseDouble(arg.substring("--seconds=".length()));
       } else if (arg.startsWith("--records=")) {
         records = arg.substring("--records=".length());
-      } else if (List.of("jni", "peer", "frame", "data", "throughput").contains(arg)) {
+      } else if (List.of("jni", "peer", "frame", "data", "plane", "throughput").contains(arg)) {
         parts.add(arg);
       } else {
         System.err.println("unknown argument: " + arg);
@@ -60,6 +62,8 @@ public final class BenchMain {
         : new int[][] {{640, 480, 704}, {1280, 720, 1344}, {1920, 1080, 1984}};
     WholeFrameBench.Plan framePlan = new WholeFrameBench.Plan(cameraSizes, new int[] {1, 4},
         quick ? cameraSizes[0] : new int[] {1280, 720, 1344}, quick ? 0.2 : streamSeconds);
+    PlaneAsDataBench.Plan planePlan = new PlaneAsDataBench.Plan(
+        cameraSizes, new int[] {1, 4}, quick ? cameraSizes[0] : new int[] {1280, 720, 1344});
     for (String part : parts) {
       switch (part) {
         case "jni":
@@ -73,6 +77,10 @@ public final class BenchMain {
           break;
         case "data":
           AsDataBench.run(quick, cameraSizes, report);
+          PlaneAsDataBench.run(quick, planePlan, report);
+          break;
+        case "plane":
+          PlaneAsDataBench.run(quick, planePlan, report);
           break;
         default:
           ThroughputBench.run(

@@ -46,6 +46,12 @@ final class BenchNative {
   static native long colourConversions();
 
   /**
+   * Frees the blocks the last call held and holds {@code blocks} new ones of 64 KiB on this
+   * thread's heap, so that what is allocated next lands elsewhere (see heap_shift.cpp).
+   */
+  static native void shiftHeap(int blocks);
+
+  /**
    * Medians over {@code rounds} of the parts of a frame without processing, in nanoseconds, on the
    * camera planes given (direct buffers): memcpy of the bytes in, memcpy of the bytes out, the
    * intake's packing, OpenCV's NV21 to BGR conversion, and the turn to RGBA by 90 degrees.

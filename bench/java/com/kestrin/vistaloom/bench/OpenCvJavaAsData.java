@@ -1,6 +1,8 @@
 package com.kestrin.vistaloom.bench;
 
 import com.kestrin.vistaloom.demo.CameraFrame;
+import java.nio.FloatBuffer;
+import java.nio.IntBuffer;
 import org.opencv.core.CvType;
 import org.opencv.core.Mat;
 import org.opencv.core.Size;
@@ -11,6 +13,10 @@ import org.opencv.imgproc.Imgproc;
  * Mat over the camera's Y plane, the same half-size detection as the library, the results in a
  * reused Mat read back with {@code get}, then scaled to the full frame and turned by a quarter
  * turn clockwise in Java, as the library hands them out. Everything is allocated once.
+ *
+ * <p>Made for a crop, it searches only that region of the plane, as an image of its own: the Mat
+ * starts at the region's first sample and knows nothing outside it, so that OpenCV's filters fill
+ * their borders from the region alone, as the library's do.
  */
 final class OpenCvJavaAsData {
   private static final int RESIZE_FACTOR = 2;
@@ -32,9 +38,17 @@ final class OpenCvJavaAsData {
   int count;
 
   OpenCvJavaAsData(CameraFrame frame) {
-    y = new Mat(frame.height, frame.width, CvType.CV_8UC1, frame.y, frame.rowStride);
-    width = frame.width;
-    height = frame.height;
+    this(frame, 0, 0, frame.width, frame.height);
+  }
+
+  /** Searches only the crop {@code cropX, cropY, cropWidth, cropHeight} of the Y plane. */
+  OpenCvJavaAsData(CameraFrame frame, int cropX, int cropY, int cropWidth, int cropHeight) {
+    int first = cropY * frame.rowStride + cropX;
+    int extent = (cropHeight - 1) * frame.rowStride + cropWidth;
+    y = new Mat(
+        cropHeight, cropWidth, CvType.CV_8UC1, frame.y.slice(first, extent), frame.rowStride);
+    width = cropWidth;
+    height = cropHeight;
     smallSize = new Size(width / RESIZE_FACTOR, height / RESIZE_FACTOR);
   }
 
@@ -87,11 +101,37 @@ final class OpenCvJavaAsData {
     return count;
   }
 
-  void release() {
-    y.release();
+  /** Whether the library found exactly the segments of the last {@link #findLines}. */
+  boolean sameSegments(int libraryCount, IntBuffer library) {
+    boolean same = libraryCount == count && 4 * count <= library.capacity();
+    for (int i = 0; same && i < 4 * count; i++) {
+      same = library.get(i) == segments[i];
+    }
+    return same;
+  }
+
+  /** Whether the library found exactly the circles of the last {@link #findCircles}. */
+  boolean sameCircles(int libraryCount, FloatBuffer library) {
+    boolean same = libraryCount == count && 3 * count <= library.capacity();
+    for (int i = 0; same && i < 3 * count; i++) {
+      same = library.get(i) == found[i];
+    }
+    return same;
+  }
+
+  /**
+   * Lets go of the reused Mats' pixels: the next call makes them anew, where the heap then puts
+   * them, and the calls after it reuse them again.
+   */
+  void dropBuffers() {
     small.release();
     smallEdges.release();
     lines.release();
     circles.release();
+  }
+
+  void release() {
+    y.release();
+    dropBuffers();
   }
 }
