@@ -35,7 +35,9 @@ bool detectSegments(const cv::Mat& region, const LineOptions& options,
   const LineSearch search = lineSearchFor(options);
   if (!hasDistances(working.size(), search.rho)) return false;
 
-  cv::Mat edges;
+  // Canny writes its destination only in its last pass, so a copy of the detector's own takes the
+  // edge map in place, one image fewer a call; the region itself at full size is the frame's.
+  cv::Mat edges = options.scale == WorkingScale::full ? cv::Mat() : working;
   cv::Canny(working, edges, options.canny_lower, options.canny_upper, options.canny_aperture,
             options.canny_l2);
   cv::HoughLinesP(edges, lines, search.rho, search.theta, search.threshold, search.min_length,
