@@ -1,14 +1,15 @@
 package com.kestrin.vistaloom;
 
+import static com.kestrin.vistaloom.FramingFixtures.crop;
+import static com.kestrin.vistaloom.FramingFixtures.photo;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.kestrin.vistaloom.FramingFixtures.Scene;
 import com.kestrin.vistaloom.testing.NativeTestSupport;
 import java.awt.image.BufferedImage;
-import java.io.File;
-import java.io.IOException;
 import java.lang.management.ManagementFactory;
 import java.nio.Buffer;
 import java.nio.ByteBuffer;
@@ -18,7 +19,6 @@ import java.nio.IntBuffer;
 import java.nio.ReadOnlyBufferException;
 import java.util.Arrays;
 import java.util.stream.Stream;
-import javax.imageio.ImageIO;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -52,50 +52,6 @@ class FindResultsTest {
     pool.close();
   }
 
-  /** A BGR picture and its size, stored with addBgrFrame, which takes odd sizes too. */
-  private static final class Scene {
-    final String name;
-    final byte[] bgr;
-    final int width;
-    final int height;
-
-    Scene(String name, byte[] bgr, int width, int height) {
-      this.name = name;
-      this.bgr = bgr;
-      this.width = width;
-      this.height = height;
-    }
-
-    @Override
-    public String toString() {
-      return name + " " + width + "x" + height;
-    }
-  }
-
-  private static BufferedImage photo() {
-    File file = new File(System.getProperty("vistaloom.test.data"), "coffee.jpg");
-    try {
-      return ImageIO.read(file);
-    } catch (IOException e) {
-      throw new AssertionError("cannot read " + file, e);
-    }
-  }
-
-  /** The top left width x height of the picture, as BGR bytes. */
-  private static Scene crop(String name, BufferedImage picture, int width, int height) {
-    byte[] bgr = new byte[width * height * 3];
-    for (int y = 0; y < height; y++) {
-      for (int x = 0; x < width; x++) {
-        int rgb = picture.getRGB(x, y);
-        int at = 3 * (y * width + x);
-        bgr[at] = (byte) rgb;
-        bgr[at + 1] = (byte) (rgb >> 8);
-        bgr[at + 2] = (byte) (rgb >> 16);
-      }
-    }
-    return new Scene(name, bgr, width, height);
-  }
-
   /** A camera scene as BGR, as the pool converts it: its grey image is then the Y plane. */
   private static Scene camera(String name, byte[] nv21, int width, int height) {
     return new Scene(name, NativeTestSupport.nv21ToBgr(nv21, width, height), width, height);
@@ -107,10 +63,7 @@ class FindResultsTest {
     return Stream.of(crop("photograph", photo, 600, 400), crop("photograph", photo, 599, 399),
         crop("photograph", photo, 321, 241),
         camera("textured", TestScenes.texturedNV21(640, 480, 2), 640, 480),
-        camera("bars and discs",
-            TestScenes.barsAndDiscsNV21(
-                640, 480, new int[][] {{40, 60, 600, 90}, {100, 420, 560, 300}}, 4),
-            640, 480));
+        camera("bars and discs", FramingFixtures.barsAndDiscs(), 640, 480));
   }
 
   private void store(Scene scene) {
