@@ -24,6 +24,27 @@ Pipeline pipelineFor(int feature_type) {
   }
 }
 
+// The region's results in the shown picture, for options already checked.
+void linesIn(const cv::Mat& greyimage, const vistaloom::Framing& framing,
+             const vistaloom::LineOptions& options, std::vector<cv::Vec4i>& segments) {
+  const cv::Rect region = framing.regionOf(greyimage.size());
+  segments.clear();
+  if (!vistaloom::detectSegments(vistaloom::regionImage(greyimage, region), options, segments))
+    return;
+  for (cv::Vec4i& s : segments) s = vistaloom::fromWorkingScale(s, options.scale);
+  vistaloom::showSegments(segments, region.size(), framing);
+}
+
+void circlesIn(const cv::Mat& greyimage, const vistaloom::Framing& framing,
+               const vistaloom::CircleOptions& options, std::vector<cv::Vec3f>& circles) {
+  const cv::Rect region = framing.regionOf(greyimage.size());
+  circles.clear();
+  if (!vistaloom::detectCircles(vistaloom::regionImage(greyimage, region), options, circles))
+    return;
+  for (cv::Vec3f& c : circles) c = vistaloom::fromWorkingScale(c, options.scale);
+  vistaloom::showCircles(circles, region.size(), framing);
+}
+
 }  // namespace
 
 void Processor::processImage(int input_idx, image_pool* pool, int feature_type) {
@@ -42,7 +63,7 @@ bool Processor::findLines(int input_idx, image_pool* pool, const vistaloom::Fram
   vistaloom::checkOptions(options);
   const cv::Mat greyimage = pool->getGrey(input_idx);
   if (greyimage.empty()) return false;
-  findLines(greyimage, framing, options, segments);
+  linesIn(greyimage, framing, options, segments);
   return true;
 }
 
@@ -52,31 +73,21 @@ bool Processor::findCircles(int input_idx, image_pool* pool, const vistaloom::Fr
   vistaloom::checkOptions(options);
   const cv::Mat greyimage = pool->getGrey(input_idx);
   if (greyimage.empty()) return false;
-  findCircles(greyimage, framing, options, circles);
+  circlesIn(greyimage, framing, options, circles);
   return true;
 }
 
 void Processor::findLines(const cv::Mat& greyimage, const vistaloom::Framing& framing,
                           const vistaloom::LineOptions& options, std::vector<cv::Vec4i>& segments) {
   vistaloom::checkOptions(options);
-  const cv::Rect region = framing.regionOf(greyimage.size());
-  segments.clear();
-  if (!vistaloom::detectSegments(vistaloom::regionImage(greyimage, region), options, segments))
-    return;
-  for (cv::Vec4i& s : segments) s = vistaloom::fromWorkingScale(s, options.scale);
-  vistaloom::showSegments(segments, region.size(), framing);
+  linesIn(greyimage, framing, options, segments);
 }
 
 void Processor::findCircles(const cv::Mat& greyimage, const vistaloom::Framing& framing,
                             const vistaloom::CircleOptions& options,
                             std::vector<cv::Vec3f>& circles) {
   vistaloom::checkOptions(options);
-  const cv::Rect region = framing.regionOf(greyimage.size());
-  circles.clear();
-  if (!vistaloom::detectCircles(vistaloom::regionImage(greyimage, region), options, circles))
-    return;
-  for (cv::Vec3f& c : circles) c = vistaloom::fromWorkingScale(c, options.scale);
-  vistaloom::showCircles(circles, region.size(), framing);
+  circlesIn(greyimage, framing, options, circles);
 }
 
 bool Processor::findLines(int input_idx, image_pool* pool, int rotation_degrees,

@@ -140,7 +140,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findLines(
       int index, ImagePool pool, Framing framing, LineOptions options, IntBuffer dst) {
-    checkFind(pool, framing, options);
+    checkFind(pool, "pool", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
     return onFrame(FIND_LINES, index, pool, 0, framing, options, array == null ? dst : null, array,
         null, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
@@ -155,7 +155,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findLines(
       int index, ImagePool pool, Framing framing, LineOptions options, int[] dst, int offset) {
-    checkFind(pool, framing, options);
+    checkFind(pool, "pool", framing, options);
     // The native side refuses a negative offset, before it looks for the frame; one past the end
     // leaves no room.
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
@@ -175,7 +175,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findCircles(
       int index, ImagePool pool, Framing framing, CircleOptions options, FloatBuffer dst) {
-    checkFind(pool, framing, options);
+    checkFind(pool, "pool", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
     return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, array == null ? dst : null, null,
         array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
@@ -190,7 +190,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findCircles(
       int index, ImagePool pool, Framing framing, CircleOptions options, float[] dst, int offset) {
-    checkFind(pool, framing, options);
+    checkFind(pool, "pool", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
     return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, null, null, dst, start,
         Math.max(0, dst.length - start), false);
@@ -213,7 +213,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findLines(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
       LineOptions options, IntBuffer dst) {
-    checkPlaneFind(y, framing, options);
+    checkFind(y, "y", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
     return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options,
         array == null ? dst : null, array, null, bufferStart(dst), dst.remaining(),
@@ -226,7 +226,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findLines(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
       LineOptions options, int[] dst, int offset) {
-    checkPlaneFind(y, framing, options);
+    checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
     return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options, null, dst, null,
         start, Math.max(0, dst.length - start), false);
@@ -241,7 +241,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findCircles(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
       CircleOptions options, FloatBuffer dst) {
-    checkPlaneFind(y, framing, options);
+    checkFind(y, "y", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
     return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options,
         array == null ? dst : null, null, array, bufferStart(dst), dst.remaining(),
@@ -254,7 +254,7 @@ public final class Processor implements AutoCloseable {
    */
   public int findCircles(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
       CircleOptions options, float[] dst, int offset) {
-    checkPlaneFind(y, framing, options);
+    checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
     return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options, null, null, dst,
         start, Math.max(0, dst.length - start), false);
@@ -301,14 +301,9 @@ public final class Processor implements AutoCloseable {
   private static final int FIND_LINES = 1;
   private static final int FIND_CIRCLES = 2;
 
-  private static void checkFind(ImagePool pool, Framing framing, Object options) {
-    Objects.requireNonNull(pool, "pool");
-    Objects.requireNonNull(framing, "framing");
-    Objects.requireNonNull(options, "options");
-  }
-
-  private static void checkPlaneFind(ByteBuffer y, Framing framing, Object options) {
-    Objects.requireNonNull(y, "y");
+  /** The arguments a find needs besides dst: the pool or the plane ({@code name}) and the rest. */
+  private static void checkFind(Object source, String name, Framing framing, Object options) {
+    Objects.requireNonNull(source, name);
     Objects.requireNonNull(framing, "framing");
     Objects.requireNonNull(options, "options");
   }
