@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "rgba_from_nv21.h"
+
 namespace vistaloom {
 
 namespace {
@@ -91,6 +93,10 @@ PreparedRead::PreparedRead(cv::Mat view, bool rgba, Rotation rotation, bool mirr
       bytes_(bytes) {}
 
 void PreparedRead::writeTo(std::uint8_t* dst) const {
+  if (!samples_.empty()) {
+    writeRgbaFromNv21(samples_, range_, region_, rotation_, mirrored_, dst, row_stride_);
+    return;
+  }
   if (rgba_) {
     writeRgba(view_, rotation_, mirrored_, dst, row_stride_);
     return;
@@ -106,6 +112,10 @@ void PreparedRead::writeTo(std::uint8_t* dst) const {
 }
 
 void PreparedRead::writeTo(const ByteSink& dst) const {
+  if (!samples_.empty()) {
+    writeRgbaFromNv21(samples_, range_, region_, rotation_, mirrored_, row_stride_, dst);
+    return;
+  }
   if (rgba_) {
     writeRgbaTiles(view_, rotation_, mirrored_, row_stride_, dst);
     return;
@@ -136,10 +146,13 @@ std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, Frame
 
 std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, const Framing& framing,
                                             std::int64_t row_stride, std::int64_t available) {
-  cv::Mat frame = pool.getImage(index);
-  if (frame.empty()) return std::nullopt;
-  cv::Mat colour = frame(framing.regionOf(frame.size()));
-  const cv::Size turned = rotatedSize(colour.size(), framing.rotation);
+  ColourSource source = pool.getColourSource(index);
+  const bool converted = !source.colour.empty();
+  if (!converted && source.yuv.empty()) return std::nullopt;
+  const cv::Size size =
+      converted ? source.colour.size() : cv::Size(source.yuv.cols, source.yuv.rows / 3 * 2);
+  const cv::Rect region = framing.regionOf(size);
+  const cv::Size turned = rotatedSize(region.size(), framing.rotation);
   const std::int64_t row_bytes = std::int64_t{4} * turned.width;
   if (row_stride < row_bytes) {
     throw std::invalid_argument("row stride must be at least 4 x " + std::to_string(turned.width) +
@@ -151,8 +164,15 @@ std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, const F
     return "the " + sizeText(turned) + " RGBA image with rows " + std::to_string(row_stride) +
            " bytes apart";
   });
-  return PreparedRead(std::move(colour), true, framing.rotation, framing.mirrored,
-                      static_cast<std::size_t>(row_stride), static_cast<std::size_t>(needed));
+  PreparedRead read(converted ? source.colour(region) : cv::Mat(), true, framing.rotation,
+                    framing.mirrored, static_cast<std::size_t>(row_stride),
+                    static_cast<std::size_t>(needed));
+  if (!converted) {
+    read.samples_ = std::move(source.yuv);
+    read.range_ = source.range;
+    read.region_ = region;
+  }
+  return read;
 }
 
 }  // namespace vistaloom

@@ -11,24 +11,14 @@
 
 #include <opencv2/core.hpp>
 
+#include "byte_sink.h"
 #include "image_pool.h"
+#include "image_pool_planes.h"
 #include "rgba_writer.h"
 
 namespace vistaloom {
 
 enum class FrameImage { grey, colour };
-
-// A destination that cannot be written in place, such as a Java array: the read hands it exactly
-// the bytes it writes, straight from the frame where they lie there as they are, otherwise through
-// a small buffer on the stack. Padding it skips is never touched.
-class ByteSink {
- public:
-  // Copies `length` bytes from src to the destination, from its byte `offset` on.
-  virtual void put(std::size_t offset, const std::uint8_t* src, std::size_t length) const = 0;
-
- protected:
-  ~ByteSink() = default;
-};
 
 class PreparedRead {
  public:
@@ -45,7 +35,12 @@ class PreparedRead {
   PreparedRead(cv::Mat view, bool rgba, Rotation rotation, bool mirrored, std::size_t row_stride,
                std::size_t bytes);
 
+  // A packed read's image, or an RGBA read's region of the colour image; empty for an RGBA read
+  // that converts `samples_` (the frame's NV21) straight, whose region is `region_`.
   cv::Mat view_;
+  cv::Mat samples_;
+  YuvRange range_ = YuvRange::full;
+  cv::Rect region_;
   bool rgba_;
   Rotation rotation_;
   bool mirrored_;
@@ -61,9 +56,11 @@ std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, Frame
                                               std::int64_t available);
 
 // The colour image as the framing shows it (its region, turned, mirrored) in RGBA, rows
-// `row_stride` bytes apart. The framing's rotation was checked when it was made, so a bad one is
-// reported even for a missing frame. Throws std::invalid_argument for a region outside the frame,
-// a row stride below 4 x the shown width, or when the rows need more than `available` bytes.
+// `row_stride` bytes apart; from the frame's samples in one pass when its colour image was never
+// made (rgba_from_nv21.h), the same bytes. The framing's rotation was checked when it was made, so
+// a bad one is reported even for a missing frame. Throws std::invalid_argument for a region outside
+// the frame, a row stride below 4 x the shown width, or when the rows need more than `available`
+// bytes.
 std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, const Framing& framing,
                                             std::int64_t row_stride, std::int64_t available);
 // The whole frame turned by `rotation_degrees`, which is checked before the frame is looked up:

@@ -13,6 +13,7 @@
 #include "nv21_packing.h"
 #include "plane_reading.h"
 #include "pool_probe.h"
+#include "yuv_colour.h"
 
 using vistaloom::Plane;
 using vistaloom::Yuv420Planes;
@@ -125,13 +126,22 @@ cv::Mat image_pool::getImage(int i) {
     // the pool can hold: the intake reused the frame only with none held, and getImage hands one
     // out only after this.
     vistaloom::probe(vistaloom::ProbePoint::colourConverting, i);
-    cv::cvtColor(f.yuv, f.colour, cv::COLOR_YUV2BGR_NV21);
+    vistaloom::nv21ToBgr(f.yuv, f.range, f.colour);
     f.colour_current = true;
   }
   return f.colour;
 }
 
 cv::Mat image_pool::getYUV(int i) { return find(i, &frame::yuv); }
+
+vistaloom::ColourSource image_pool::getColourSource(int i) {
+  const std::shared_ptr<entry> found = entryAt(i);
+  if (found == nullptr) return {};
+  std::lock_guard<std::mutex> lock(found->mutex);
+  const frame& f = found->pixels;
+  if (f.colour_current) return {f.colour, cv::Mat(), f.range};
+  return {cv::Mat(), f.yuv, f.range};
+}
 
 int image_pool::getCount() {
   std::shared_lock<std::shared_mutex> lock(mutex_);
@@ -184,32 +194,39 @@ void image_pool::addImage(int i, cv::Mat mat) {
 }
 
 void image_pool::addYUVMat(int i, cv::Mat mat) {
+  addYUVMat(i, std::move(mat), vistaloom::YuvRange::full);
+}
+
+void image_pool::addYUVMat(int i, cv::Mat mat, vistaloom::YuvRange range) {
   CV_Assert(mat.type() == CV_8UC1 && mat.dims == 2 && mat.rows % 3 == 0 && mat.cols % 2 == 0);
   const int height = mat.rows / 3 * 2;
   CV_Assert(height % 2 == 0);
-  addYuv420(i, mat.cols, height, vistaloom::nv21Planes(planeOf(mat, 0, 1), height));
+  addYuv420(i, mat.cols, height, vistaloom::nv21Planes(planeOf(mat, 0, 1), height), range);
 }
 
-void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& planes) {
+void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& planes,
+                           vistaloom::YuvRange range) {
   vistaloom::checkFrameSize("YUV420", width, height, true);
   vistaloom::checkYuv420(planes, width, height);
-  storeYuv420(i, width, height, planes);
+  storeYuv420(i, width, height, planes, range);
 }
 
 void image_pool::addNV21(int i, int width, int height, const Plane& nv21,
-                         vistaloom::SourceSize size) {
+                         vistaloom::SourceSize size, vistaloom::YuvRange range) {
   vistaloom::checkFrameSize("NV21", width, height, true);
   vistaloom::checkSourceSize("NV21", width, height, nv21Bytes(width, height), nv21.size,
                              size == vistaloom::SourceSize::exact);
   // Bytes enough for the frame hold each of its planes' samples.
-  storeYuv420(i, width, height, vistaloom::nv21Planes(packedRows(nv21, width, 1), height));
+  storeYuv420(i, width, height, vistaloom::nv21Planes(packedRows(nv21, width, 1), height), range);
 }
 
-void image_pool::storeYuv420(int i, int width, int height, const Yuv420Planes& planes) {
+void image_pool::storeYuv420(int i, int width, int height, const Yuv420Planes& planes,
+                             vistaloom::YuvRange range) {
   intake(i, kind::yuv, width, height, [&](frame& f) {
     vistaloom::packNV21(planes, width, height, f.yuv);
     vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);
     f.colour_current = false;
+    f.range = range;
   });
 }
 
@@ -256,12 +273,18 @@ void image_pool::addRgba(int i, int width, int height, const Plane& rgba) {
 }
 
 void image_pool::convertYUVtoColor(int i, cv::Mat& out) {
-  const cv::Mat yuv = find(i, &frame::yuv);
+  cv::Mat yuv;
+  vistaloom::YuvRange range = vistaloom::YuvRange::full;
+  if (const std::shared_ptr<entry> found = entryAt(i)) {
+    std::lock_guard<std::mutex> lock(found->mutex);
+    yuv = found->pixels.yuv;
+    range = found->pixels.range;
+  }
   if (yuv.empty()) {
     out.release();
     return;
   }
-  cv::cvtColor(yuv, out, cv::COLOR_YUV2BGR_NV21);
+  vistaloom::nv21ToBgr(yuv, range, out);
 }
 
 void image_pool::setFrame(int i, cv::Mat grey, cv::Mat colour) {

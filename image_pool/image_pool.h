@@ -17,6 +17,18 @@
 #define IMAGE_POOL_API __attribute__((visibility("default")))
 #define IMAGE_POOL_PRIVATE __attribute__((visibility("hidden")))
 
+namespace vistaloom {
+
+// What a read of a frame's colour starts from (image_pool::getColourSource): the colour image once
+// the frame has one, otherwise the NV21 samples it is converted from and their range.
+struct ColourSource {
+  cv::Mat colour;
+  cv::Mat yuv;
+  YuvRange range = YuvRange::full;
+};
+
+}  // namespace vistaloom
+
 class IMAGE_POOL_API image_pool {
  public:
   image_pool();
@@ -32,6 +44,10 @@ class IMAGE_POOL_API image_pool {
   cv::Mat getImage(int i);
   // The NV21 buffer the frame arrived in (height * 3 / 2 rows), or empty for frames added as BGR.
   cv::Mat getYUV(int i);
+  // The colour image if frame i has one ready, without converting; otherwise its NV21 samples, for
+  // a reader that converts them straight into its own destination (yuv_colour.h gives exactly the
+  // bytes getImage would). Both empty for an index with no frame, or a frame without colour.
+  vistaloom::ColourSource getColourSource(int i);
   int getCount();
 
   // Every add* below replaces the frame under i. Its pixels are copied once, straight into the
@@ -49,14 +65,17 @@ class IMAGE_POOL_API image_pool {
   void addImage(int i, cv::Mat mat);
   // Stores an NV21 frame: a CV_8UC1 matrix of height * 3 / 2 rows with the Y plane on top, as a
   // camera preview delivers it. The grey image is a header over the stored Y plane and the colour
-  // image is converted to BGR once, at the first getImage. A caller that writes into the grey image
-  // before that changes the samples the colour image is converted from.
+  // image is converted to BGR once, at the first getImage, in the samples' range (full unless
+  // said: YuvRange). A caller that writes into the grey image before that changes the samples the
+  // colour image is converted from.
   void addYUVMat(int i, cv::Mat mat);
+  void addYUVMat(int i, cv::Mat mat, vistaloom::YuvRange range);
   // Stores a YUV 4:2:0 frame of three planes in any layout (packed by nv21_packing.h), normalised
   // to NV21 as addYUVMat stores it: getYUV, getGrey and getImage then give what they give for NV21.
   // width and height must be even; throws std::invalid_argument for planes that do not hold their
   // samples (frame_checks.h).
-  void addYuv420(int i, int width, int height, const vistaloom::Yuv420Planes& planes);
+  void addYuv420(int i, int width, int height, const vistaloom::Yuv420Planes& planes,
+                 vistaloom::YuvRange range = vistaloom::YuvRange::full);
   // Stores a colour frame from BGR samples (3 bytes each, pixel stride 3) or RGBA samples (4 bytes
   // each, alpha ignored, pixel stride 4) with the plane's row stride; the grey image is derived.
   void addBgr(int i, int width, int height, const vistaloom::Plane& bgr);
@@ -66,7 +85,7 @@ class IMAGE_POOL_API image_pool {
   // BGR. After the frame size, the plane's size is checked against the frame's (frame_checks.h):
   // exactly for SourceSize::exact, at least for SourceSize::atLeast. Its strides are not read.
   void addNV21(int i, int width, int height, const vistaloom::Plane& nv21,
-               vistaloom::SourceSize size);
+               vistaloom::SourceSize size, vistaloom::YuvRange range = vistaloom::YuvRange::full);
   void addBgr(int i, int width, int height, const vistaloom::Plane& bgr,
               vistaloom::SourceSize size);
   void convertYUVtoColor(int i, cv::Mat& out);
@@ -91,6 +110,7 @@ class IMAGE_POOL_API image_pool {
     // False from a YUV intake until getImage has converted it: colour, if allocated, then holds
     // an earlier frame's pixels, which nobody outside the pool views.
     bool colour_current = true;
+    vistaloom::YuvRange range = vistaloom::YuvRange::full;
   };
 
   // A frame and the lock under which its pixels are written in place and its views are copied
@@ -109,7 +129,8 @@ class IMAGE_POOL_API image_pool {
   IMAGE_POOL_PRIVATE void intake(int i, kind source, int width, int height, Fill&& fill);
   // The intakes once their arguments are checked.
   IMAGE_POOL_PRIVATE void storeYuv420(int i, int width, int height,
-                                      const vistaloom::Yuv420Planes& planes);
+                                      const vistaloom::Yuv420Planes& planes,
+                                      vistaloom::YuvRange range);
   IMAGE_POOL_PRIVATE void storeBgr(int i, int width, int height, const vistaloom::Plane& bgr);
 
   // The entry under i, or null; the map's lock is held only while it is looked up.

@@ -25,6 +25,12 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
+// What a YUV frame's samples mean, which decides its colours. Cameras and the platform's own
+// decoders (CameraX's RGBA output, the NV21 to JPEG path) take camera frames as full range, JFIF's
+// BT.601: Y and chroma from 0 to 255. Video decoders give studio range: Y from 16 to 235, chroma
+// from 16 to 240. The grey image is the Y plane whichever it is.
+enum class YuvRange { full, studio };
+
 struct Plane {
   // The plane's first byte in memory, or null when `source` holds the bytes.
   const std::uint8_t* data = nullptr;

@@ -26,6 +26,7 @@ debs=$build_dir/debs
 roots=(
   libopencv-core-dev
   libopencv-imgproc-dev
+  libyuv-dev
   libgtest-dev
   libgmock-dev
   openjdk-17-jre-headless
@@ -123,6 +124,7 @@ ln -sfn lapack/liblapack.so.3 "$libdir/liblapack.so.3"
 
 for needed in "$CROSS_LOADER" "$libdir/libopencv_imgproc.so" "$libdir/libopencv_core.so" \
   "$libdir/libgtest.a" "$libdir/libgmock.a" usr/include/opencv4/opencv2/imgproc.hpp \
+  "$libdir/libyuv.a" usr/include/libyuv.h \
   "$CROSS_JVM/bin/java"; do
   [[ -e $needed ]] || {
     echo "$arch sysroot: $needed is missing after unpacking" >&2

@@ -27,10 +27,13 @@ ensure_packages() {
 # libopencv-java are for the benchmarks, which the tests build and run once briefly; valgrind (its
 # callgrind and the client-request headers) for the instruction-count guard among the tests;
 # clang-format and git for the tests' check of the Java sources' layout (git lists the files);
-# proguard-cli for the test that shrinks an app with the jar's shrinker rules.
+# proguard-cli for the test that shrinks an app with the jar's shrinker rules; libyuv-dev for the
+# pool's YUV to RGB conversion; libjetbrains-annotations-java for the jar's nullability
+# annotations (compile time only) and kotlin for the tests that compile Kotlin against the jar.
 VISTALOOM_BUILD_PACKAGES=(
   g++ make cmake binutils openjdk-17-jdk-headless libopencv-dev libgtest-dev junit5
-  libbenchmark-dev libopencv-java valgrind clang-format git proguard-cli
+  libbenchmark-dev libopencv-java valgrind clang-format git proguard-cli libyuv-dev
+  libjetbrains-annotations-java kotlin
 )
 
 # What scripts/test-clang.sh and the arm64 cross build need on top: clang and lld 19, the NDK r28

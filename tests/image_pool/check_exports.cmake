@@ -7,7 +7,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../cmake/dynamic_symbols.cmake)
 set(jni_prefix Java_com_kestrin_vistaloom_jni_image_1poolJNI_)
 set(public_members
     getGrey getImage getYUV getCount addImage addYUVMat addYuv420 addBgr addRgba addNV21
-    convertYUVtoColor setFrame removeFrame)
+    getColourSource convertYUVtoColor setFrame removeFrame)
 
 dynamic_symbols(defined --defined-only)
 set(leaked)

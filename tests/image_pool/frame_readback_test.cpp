@@ -202,3 +202,130 @@ TEST(FramedRgbaReadTest, StrideAndRoomAreCheckedForTheShownRegion) {
 }
 
 }  // namespace
+
+// A YUV frame whose colour image was never made is read from its samples in one pass; the bytes
+// are those of the colour image's read, for each range, over the same regions, turns and
+// destinations as above.
+TEST(FramedRgbaReadTest, YuvFrameReadFromItsSamplesGivesTheColourImagesBytes) {
+  const struct {
+    const char* name;
+    cv::Size frame;
+    cv::Rect region;  // empty: the whole frame
+  } cases[] = {
+      {"300x200 inside", {1010, 230}, {8, 14, 300, 200}},
+      {"odd, 33x65 at odd x and y", {1010, 230}, {101, 37, 33, 65}},
+      {"even 34x66 at odd x and y", {1010, 230}, {101, 37, 34, 66}},
+      {"the last column", {1010, 230}, {1009, 0, 1, 230}},
+      {"the last row", {1010, 230}, {0, 229, 1010, 1}},
+      {"the whole frame", {1010, 230}, {}},
+      {"4500x2, longer rows than the stage", {4600, 6}, {50, 3, 4500, 2}},
+      {"640x480, split over threads", {640, 480}, {}},
+  };
+  constexpr int kPadding = 12;
+  for (const vistaloom::YuvRange range : {vistaloom::YuvRange::full, vistaloom::YuvRange::studio}) {
+    for (const auto& c : cases) {
+      const cv::Mat nv21 = test_frames::noiseNv21(c.frame, 31);
+      image_pool samples_only;
+      samples_only.addYUVMat(0, nv21, range);
+      image_pool converted;
+      converted.addYUVMat(0, nv21, range);
+      ASSERT_FALSE(converted.getImage(0).empty());
+      const cv::Mat colour = test_frames::bgrOfNv21(nv21, range);
+      const cv::Rect region = c.region.empty() ? cv::Rect(cv::Point(0, 0), c.frame) : c.region;
+      for (const int degrees : {0, 90, 180, 270}) {
+        for (const bool mirrored : {false, true}) {
+          const std::string name =
+              std::string(range == vistaloom::YuvRange::full ? "full, " : "studio, ") + c.name +
+              ", " + std::to_string(degrees) + " degrees" + (mirrored ? ", mirrored" : "");
+          const Rotation rotation = vistaloom::rotationFromDegrees(degrees);
+          const cv::Size shown = vistaloom::rotatedSize(region.size(), rotation);
+          const std::size_t stride = 4 * static_cast<std::size_t>(shown.width) + kPadding;
+          const std::size_t bytes = stride * (shown.height - 1) + 4 * shown.width;
+          const Framing framing{c.region, rotation, mirrored};
+          const std::vector<std::uint8_t> expected =
+              expectedFramedRgba(colour, region, degrees, mirrored, stride, bytes + 16);
+          for (image_pool* pool : {&samples_only, &converted}) {
+            const std::string from = pool == &samples_only ? ", from the samples" : ", from BGR";
+            const auto read = vistaloom::prepareRgbaRead(*pool, 0, framing,
+                                                         static_cast<std::int64_t>(stride), bytes);
+            ASSERT_TRUE(read) << name;
+            std::vector<std::uint8_t> memory(bytes + 16, kUntouched);
+            read->writeTo(memory.data());
+            EXPECT_EQ(memory, expected) << name << from << ", into memory";
+            std::vector<std::uint8_t> sunk(bytes + 16, kUntouched);
+            read->writeTo(test_frames::MemorySink(sunk));
+            EXPECT_EQ(sunk, expected) << name << from << ", into a sink";
+          }
+        }
+      }
+      // Reading made no colour image: the frame's first getImage still converts.
+      EXPECT_TRUE(test_frames::sameBytes(samples_only.getImage(0), colour)) << c.name;
+    }
+  }
+}
+
+// The planes a camera hands over, in each layout it uses, read in one pass to the same bytes.
+TEST(FramedRgbaReadTest, YuvFrameReadFromItsSamplesIsTheSameForEveryPlaneLayout) {
+  const cv::Size size(96, 64);
+  const cv::Mat nv21 = test_frames::noiseNv21(size, 41);
+  const cv::Mat y = nv21.rowRange(0, size.height);
+  cv::Mat vu = nv21.rowRange(size.height, nv21.rows).reshape(2);
+  std::vector<cv::Mat> chroma;
+  cv::split(vu, chroma);  // V, U
+  const int padded = size.width + 32;
+  // Y and the two interleaved orders in rows `padded` bytes apart; planar U and V in rows half as
+  // far apart, each its own buffer.
+  std::vector<std::uint8_t> y_rows(padded * size.height), nv12(padded * size.height / 2),
+      nv21_rows(padded * size.height / 2), u_rows(padded / 2 * size.height / 2),
+      v_rows(padded / 2 * size.height / 2);
+  for (int r = 0; r < size.height; ++r)
+    std::copy(y.ptr(r), y.ptr(r) + size.width, &y_rows[r * padded]);
+  for (int r = 0; r < size.height / 2; ++r) {
+    for (int c = 0; c < size.width / 2; ++c) {
+      const std::uint8_t v = chroma[0].at<std::uint8_t>(r, c);
+      const std::uint8_t u = chroma[1].at<std::uint8_t>(r, c);
+      nv12[r * padded + 2 * c] = u;
+      nv12[r * padded + 2 * c + 1] = v;
+      nv21_rows[r * padded + 2 * c] = v;
+      nv21_rows[r * padded + 2 * c + 1] = u;
+      u_rows[r * padded / 2 + c] = u;
+      v_rows[r * padded / 2 + c] = v;
+    }
+  }
+  using vistaloom::Plane;
+  const Plane y_plane{y_rows.data(), y_rows.size(), padded, 1};
+  const std::size_t interleaved = nv12.size() - 1;
+  const struct {
+    const char* name;
+    vistaloom::Yuv420Planes planes;
+  } layouts[] = {
+      {"planar",
+       {y_plane,
+        {u_rows.data(), u_rows.size(), padded / 2, 1},
+        {v_rows.data(), v_rows.size(), padded / 2, 1}}},
+      {"interleaved U first",
+       {y_plane, {nv12.data(), interleaved, padded, 2}, {nv12.data() + 1, interleaved, padded, 2}}},
+      {"interleaved V first",
+       {y_plane,
+        {nv21_rows.data() + 1, interleaved, padded, 2},
+        {nv21_rows.data(), interleaved, padded, 2}}},
+  };
+  const Framing framing{cv::Rect(5, 3, 61, 47), Rotation::quarter, true};
+  const cv::Size shown = vistaloom::rotatedSize(framing.region.size(), framing.rotation);
+  const std::size_t stride = 4 * static_cast<std::size_t>(shown.width);
+  const std::size_t bytes = stride * shown.height;
+  for (const vistaloom::YuvRange range : {vistaloom::YuvRange::full, vistaloom::YuvRange::studio}) {
+    const std::vector<std::uint8_t> expected = expectedFramedRgba(
+        test_frames::bgrOfNv21(nv21, range), framing.region, 90, true, stride, bytes);
+    for (const auto& layout : layouts) {
+      image_pool pool;
+      pool.addYuv420(0, size.width, size.height, layout.planes, range);
+      const auto read =
+          vistaloom::prepareRgbaRead(pool, 0, framing, static_cast<std::int64_t>(stride), bytes);
+      ASSERT_TRUE(read) << layout.name;
+      std::vector<std::uint8_t> memory(bytes, kUntouched);
+      read->writeTo(memory.data());
+      EXPECT_EQ(memory, expected) << layout.name;
+    }
+  }
+}

@@ -22,8 +22,7 @@ TEST(ImagePoolTest, NV21FrameGreyIsItsYPlaneAndColourIsConvertedOnce) {
 
   const cv::Mat grey = pool.getGrey(1);
   const cv::Mat colour = pool.getImage(1);
-  cv::Mat expected_colour;
-  cv::cvtColor(nv21, expected_colour, cv::COLOR_YUV2BGR_NV21);
+  const cv::Mat expected_colour = test_frames::bgrOfNv21(nv21);
   EXPECT_EQ(grey.type(), CV_8UC1);
   EXPECT_TRUE(sameBytes(grey, nv21.rowRange(0, 48)));
   EXPECT_EQ(grey.data, pool.getYUV(1).data) << "grey must be a header over the stored Y plane";

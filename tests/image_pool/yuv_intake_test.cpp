@@ -106,14 +106,13 @@ void lay(Buffers& b, const Samples& s, const Layout& l) {
 
 class Yuv420LayoutTest : public ::testing::TestWithParam<Layout> {};
 
-TEST_P(Yuv420LayoutTest, GivesWhatOpenCvGivesForTheSameSamplesAsNV21) {
+TEST_P(Yuv420LayoutTest, GivesWhatTheSameSamplesGiveAsNV21) {
   const Layout& l = GetParam();
   const Samples samples = randomSamples(l.width, l.height, 7);
   Buffers buffers;
   lay(buffers, samples, l);
   const cv::Mat nv21 = referenceNV21(samples);
-  cv::Mat colour;
-  cv::cvtColor(nv21, colour, cv::COLOR_YUV2BGR_NV21);
+  const cv::Mat colour = test_frames::bgrOfNv21(nv21);
 
   image_pool pool;
   pool.addYuv420(3, l.width, l.height, buffers.planes);

@@ -5,6 +5,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "yuv_reference.h"
+
 namespace test_frames {
 
 // A grey scene: mid-grey noise, a few bars at several angles and some filled discs.
@@ -39,18 +41,17 @@ inline cv::Mat noiseGrey(cv::Size size, unsigned seed = 3) {
   return grey;
 }
 
-// An NV21 frame of `size` (height * 3 / 2 rows) of uniform noise, and the BGR image OpenCV converts
-// it to.
+// An NV21 frame of `size` (height * 3 / 2 rows) of uniform noise, and the BGR image it stands for
+// in the pool, full range unless said.
 inline cv::Mat noiseNv21(cv::Size size, unsigned seed) {
   cv::Mat nv21(size.height / 2 * 3, size.width, CV_8UC1);
   cv::RNG(seed).fill(nv21, cv::RNG::UNIFORM, 0, 256);
   return nv21;
 }
 
-inline cv::Mat bgrOfNv21(const cv::Mat& nv21) {
-  cv::Mat bgr;
-  cv::cvtColor(nv21, bgr, cv::COLOR_YUV2BGR_NV21);
-  return bgr;
+inline cv::Mat bgrOfNv21(const cv::Mat& nv21,
+                         vistaloom::YuvRange range = vistaloom::YuvRange::full) {
+  return yuv_reference::bgrOfNv21(nv21, range);
 }
 
 // Same size, type and bytes; two empty images count as the same.

@@ -24,6 +24,7 @@
 #include "jni_errors.h"
 #include "jni_handle.h"
 #include "reference_pipelines.h"
+#include "yuv_reference.h"
 
 using vistaloom::byteArrayFromMat;
 using vistaloom::guardJni;
@@ -159,13 +160,13 @@ JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSuppor
   });
 }
 
-JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_nv21ToBgr(
-    JNIEnv* jenv, jclass, jbyteArray nv21, jint width, jint height) {
+JNIEXPORT jbyteArray JNICALL Java_com_kestrin_vistaloom_testing_NativeTestSupport_convertNv21(
+    JNIEnv* jenv, jclass, jbyteArray nv21, jint width, jint height, jboolean studio_range) {
   return guardJni(jenv, jbyteArray{nullptr}, [&] {
-    cv::Mat bgr;
-    cv::cvtColor(matFromByteArray(jenv, nv21, height / 2 * 3, width, CV_8UC1), bgr,
-                 cv::COLOR_YUV2BGR_NV21);
-    return byteArrayFromMat(jenv, bgr);
+    return byteArrayFromMat(
+        jenv, yuv_reference::bgrOfNv21(matFromByteArray(jenv, nv21, height / 2 * 3, width, CV_8UC1),
+                                       studio_range == JNI_TRUE ? vistaloom::YuvRange::studio
+                                                                : vistaloom::YuvRange::full));
   });
 }
 

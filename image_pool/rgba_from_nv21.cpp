@@ -1,0 +1,158 @@
+#include "rgba_from_nv21.h"
+
+#include <algorithm>
+#include <array>
+
+#include "rgba_turns.h"
+#include "rgba_writer.h"
+#include "stripes.h"
+#include "yuv_colour.h"
+
+namespace vistaloom {
+
+namespace {
+
+constexpr int kPixelBytes = 4;
+// The BGR stage of a tile, on the stack of the thread that converts it: big enough that the calls
+// per tile cost little next to its pixels, small enough to stay in the first-level cache with the
+// rows it turns into.
+constexpr int kStagePixels = 16384;
+// The stages of a read into a sink, which holds the turned tile as well.
+constexpr int kSinkStagePixels = 4096;
+
+// Where `tile`, a rectangle of a picture of `size`, lands once the picture is turned by
+// `rotation`: clockwise, (x, y) goes to (height - 1 - y, x) for a quarter turn.
+cv::Rect turnedTile(cv::Rect tile, cv::Size size, Rotation rotation) {
+  switch (rotation) {
+    case Rotation::none:
+      return tile;
+    case Rotation::quarter:
+      return cv::Rect(size.height - tile.y - tile.height, tile.x, tile.height, tile.width);
+    case Rotation::half:
+      return cv::Rect(size.width - tile.x - tile.width, size.height - tile.y - tile.height,
+                      tile.width, tile.height);
+    case Rotation::threeQuarters:
+      return cv::Rect(tile.y, size.width - tile.x - tile.width, tile.height, tile.width);
+  }
+  return tile;
+}
+
+// Tiles whose chroma-aligned cover, at most two pixels wider and higher, fits `stage_pixels`. A
+// quarter turn reads its tile by columns, so its tiles are a few of the turn's blocks wide and as
+// high as the stage allows; the other turns read rows, and take bands of whole rows.
+cv::Size tileSize(cv::Size region, bool quarter, int stage_pixels) {
+  const int width = quarter ? std::min(region.width, 4 * rgba_turns::kQuarterTurnColumns)
+                            : std::min(region.width, stage_pixels / 4 - 2);
+  const int height = std::max(2, (stage_pixels / (width + 2) - 2) & ~1);
+  return cv::Size(width, std::min(height, region.height));
+}
+
+// The tile (in the region's pixels) converted into `stage` through its chroma-aligned cover:
+// returns a header over the tile's own pixels there.
+cv::Mat convertTile(const cv::Mat& nv21, YuvRange range, cv::Rect region, cv::Rect tile,
+                    std::uint8_t* stage) {
+  const cv::Rect in_frame = tile + region.tl();
+  const cv::Rect cover = chromaAligned(in_frame);
+  cv::Mat converted(cover.size(), CV_8UC3, stage);
+  nv21PartTo(nv21, range, cover, converted);
+  return converted(cv::Rect(in_frame.tl() - cover.tl(), in_frame.size()));
+}
+
+// The shape of one read: the turn its tiles are written with (a mirror is the turn half a turn
+// further, its rows bottom up: rgba_writer.h) and the turned picture's size.
+struct Shape {
+  Shape(cv::Rect region, Rotation rotation, bool mirrored)
+      : turn(mirrored ? halfTurnFurther(rotation) : rotation),
+        turned(rotatedSize(region.size(), turn)),
+        quarter(turn == Rotation::quarter || turn == Rotation::threeQuarters) {}
+
+  Rotation turn;
+  cv::Size turned;
+  bool quarter;
+};
+
+// Region rows converted straight into the destination, for a read whose rows are the frame's rows
+// and whose region holds whole chroma blocks.
+struct StraightBands {
+  const cv::Mat& nv21;
+  YuvRange range;
+  cv::Rect region;
+  std::uint8_t* dst;
+  std::size_t row_stride;
+
+  void operator()(const cv::Range& rows) const {
+    cv::Mat band(rows.size(), region.width, CV_8UC4, dst + rows.start * row_stride, row_stride);
+    nv21PartTo(nv21, range, cv::Rect(region.x, region.y + rows.start, region.width, rows.size()),
+               band);
+  }
+};
+
+// Bands of region rows in tiles, each converted on the stack and turned into place.
+struct TiledBands {
+  const cv::Mat& nv21;
+  YuvRange range;
+  cv::Rect region;
+  Shape shape;
+  bool mirrored;
+  cv::Size tile;
+  std::uint8_t* dst;
+  std::ptrdiff_t row_stride;
+
+  void operator()(const cv::Range& rows) const {
+    std::array<std::uint8_t, 3 * kStagePixels> stage;
+    for (int y = rows.start; y < rows.end; y += tile.height) {
+      const int height = std::min(tile.height, rows.end - y);
+      for (int x = 0; x < region.width; x += tile.width) {
+        const cv::Rect part(x, y, std::min(tile.width, region.width - x), height);
+        const cv::Mat bgr = convertTile(nv21, range, region, part, stage.data());
+        const cv::Rect at = turnedTile(part, region.size(), shape.turn);
+        const std::ptrdiff_t row = mirrored ? shape.turned.height - 1 - at.y : at.y;
+        writeRgbaRows(bgr, shape.turn, dst + row * row_stride + kPixelBytes * at.x,
+                      mirrored ? -row_stride : row_stride);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rotation rotation,
+                       bool mirrored, std::uint8_t* dst, std::size_t row_stride) {
+  const std::int64_t pixels = static_cast<std::int64_t>(region.width) * region.height;
+  if (rotation == Rotation::none && !mirrored && chromaAligned(region) == region) {
+    const StraightBands bands{nv21, range, region, dst, row_stride};
+    runInStripes(pixels, region.height, 2, bands);
+    return;
+  }
+  const Shape shape(region, rotation, mirrored);
+  const cv::Size tile = tileSize(region.size(), shape.quarter, kStagePixels);
+  const TiledBands bands{nv21,     range, region, shape,
+                         mirrored, tile,  dst,    static_cast<std::ptrdiff_t>(row_stride)};
+  runInStripes(pixels, region.height, tile.height, bands);
+}
+
+void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rotation rotation,
+                       bool mirrored, std::size_t row_stride, const ByteSink& sink) {
+  std::array<std::uint8_t, 3 * kSinkStagePixels> stage;
+  std::array<std::uint8_t, kPixelBytes * kSinkStagePixels> rgba;
+  const Shape shape(region, rotation, mirrored);
+  const cv::Size tile = tileSize(region.size(), shape.quarter, kSinkStagePixels);
+  for (int y = 0; y < region.height; y += tile.height) {
+    for (int x = 0; x < region.width; x += tile.width) {
+      const cv::Rect part(x, y, std::min(tile.width, region.width - x),
+                          std::min(tile.height, region.height - y));
+      const cv::Mat bgr = convertTile(nv21, range, region, part, stage.data());
+      const cv::Rect at = turnedTile(part, region.size(), shape.turn);
+      const std::size_t tile_row = static_cast<std::size_t>(kPixelBytes) * at.width;
+      writeRgbaRows(bgr, shape.turn, rgba.data(), static_cast<std::ptrdiff_t>(tile_row));
+      for (int r = 0; r < at.height; ++r) {
+        const int row = mirrored ? shape.turned.height - 1 - (at.y + r) : at.y + r;
+        sink.put(static_cast<std::size_t>(row) * row_stride +
+                     static_cast<std::size_t>(kPixelBytes) * at.x,
+                 rgba.data() + r * tile_row, tile_row);
+      }
+    }
+  }
+}
+
+}  // namespace vistaloom
