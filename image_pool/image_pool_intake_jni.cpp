@@ -24,16 +24,24 @@ using vistaloom::poolFrom;
 using vistaloom::SourceSize;
 using vistaloom::Yuv420Planes;
 
+namespace {
+
+vistaloom::YuvRange rangeOf(jboolean studio_range) {
+  return studio_range == JNI_TRUE ? vistaloom::YuvRange::studio : vistaloom::YuvRange::full;
+}
+
+}  // namespace
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addNV21(
-    JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jbyteArray data, jint width,
-    jint height) {
+    JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jbyteArray data, jint width, jint height,
+    jboolean studio_range) {
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     const JavaBytes bytes(jenv, data, "NV21 frame data");
     target.addNV21(index, width, height, packedOver(bytes, JavaArray(bytes), "nv21"),
-                   SourceSize::exact);
+                   SourceSize::exact, rangeOf(studio_range));
   });
 }
 
@@ -50,12 +58,12 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addBGR(
 
 JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addNV21Buffer(
     JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jobject direct, jbyteArray array,
-    jint start, jint length, jint width, jint height) {
+    jint start, jint length, jint width, jint height, jboolean studio_range) {
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     const JavaBytes bytes(jenv, direct, array, start, length, "nv21");
     target.addNV21(index, width, height, packedOver(bytes, JavaArray(bytes), "nv21"),
-                   SourceSize::atLeast);
+                   SourceSize::atLeast, rangeOf(studio_range));
   });
 }
 
@@ -63,7 +71,8 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addYuv420(
     JNIEnv* jenv, jclass, jlong pool, jobject, jint index, jint width, jint height,
     jobject y_direct, jbyteArray y_array, jint y_start, jint y_length, jint y_row_stride,
     jobject u_direct, jbyteArray u_array, jint u_start, jint u_length, jobject v_direct,
-    jbyteArray v_array, jint v_start, jint v_length, jint uv_row_stride, jint uv_pixel_stride) {
+    jbyteArray v_array, jint v_start, jint v_length, jint uv_row_stride, jint uv_pixel_stride,
+    jboolean studio_range) {
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     const JavaBytes y(jenv, y_direct, y_array, y_start, y_length, "y");
@@ -79,7 +88,7 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addYuv420(
                          "u", "uvRowStride", "uvPixelStride");
     planes.v =
         planeOver(v, v_bytes, uv_row_stride, uv_pixel_stride, "v", "uvRowStride", "uvPixelStride");
-    target.addYuv420(index, width, height, planes);
+    target.addYuv420(index, width, height, planes, rangeOf(studio_range));
   });
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "rgba_turns.h"
+#include "pixel_turns.h"
 #include "rgba_writer.h"
 #include "stripes.h"
 #include "yuv_colour.h"
@@ -13,12 +13,16 @@ namespace vistaloom {
 namespace {
 
 constexpr int kPixelBytes = 4;
-// The BGR stage of a tile, on the stack of the thread that converts it: big enough that the calls
-// per tile cost little next to its pixels, small enough to stay in the first-level cache with the
-// rows it turns into.
-constexpr int kStagePixels = 16384;
+// A tile is converted to RGBA in a stage on the stack of the thread that converts it, then turned
+// into place: a stage big enough that the calls per tile cost little next to its pixels, small
+// enough to stay in the first-level cache while it is turned. libyuv's RGBA rows are its fastest
+// (they store whole words), and give the bytes its BGR rows give, so turning its RGBA is the BGR
+// path's result in one pass fewer.
+constexpr int kStagePixels = 8192;
 // The stages of a read into a sink, which holds the turned tile as well.
 constexpr int kSinkStagePixels = 4096;
+// The width of a quarter turn's tiles: the rows it writes are as long as the tile is high.
+constexpr int kQuarterTileColumns = 128;
 
 // Where `tile`, a rectangle of a picture of `size`, lands once the picture is turned by
 // `rotation`: clockwise, (x, y) goes to (height - 1 - y, x) for a quarter turn.
@@ -38,10 +42,11 @@ cv::Rect turnedTile(cv::Rect tile, cv::Size size, Rotation rotation) {
 }
 
 // Tiles whose chroma-aligned cover, at most two pixels wider and higher, fits `stage_pixels`. A
-// quarter turn reads its tile by columns, so its tiles are a few of the turn's blocks wide and as
-// high as the stage allows; the other turns read rows, and take bands of whole rows.
+// quarter turn reads its tile by columns and writes each column as a row, so its tiles are many of
+// the turn's blocks wide, which makes the rows it writes long enough to stream, and as high as the
+// stage allows; the other turns read rows, and take bands of whole rows.
 cv::Size tileSize(cv::Size region, bool quarter, int stage_pixels) {
-  const int width = quarter ? std::min(region.width, 4 * rgba_turns::kQuarterTurnColumns)
+  const int width = quarter ? std::min(region.width, kQuarterTileColumns)
                             : std::min(region.width, stage_pixels / 4 - 2);
   const int height = std::max(2, (stage_pixels / (width + 2) - 2) & ~1);
   return cv::Size(width, std::min(height, region.height));
@@ -53,7 +58,7 @@ cv::Mat convertTile(const cv::Mat& nv21, YuvRange range, cv::Rect region, cv::Re
                     std::uint8_t* stage) {
   const cv::Rect in_frame = tile + region.tl();
   const cv::Rect cover = chromaAligned(in_frame);
-  cv::Mat converted(cover.size(), CV_8UC3, stage);
+  cv::Mat converted(cover.size(), CV_8UC4, stage);
   nv21PartTo(nv21, range, cover, converted);
   return converted(cv::Rect(in_frame.tl() - cover.tl(), in_frame.size()));
 }
@@ -99,16 +104,16 @@ struct TiledBands {
   std::ptrdiff_t row_stride;
 
   void operator()(const cv::Range& rows) const {
-    std::array<std::uint8_t, 3 * kStagePixels> stage;
+    std::array<std::uint8_t, kPixelBytes * kStagePixels> stage;
     for (int y = rows.start; y < rows.end; y += tile.height) {
       const int height = std::min(tile.height, rows.end - y);
       for (int x = 0; x < region.width; x += tile.width) {
         const cv::Rect part(x, y, std::min(tile.width, region.width - x), height);
-        const cv::Mat bgr = convertTile(nv21, range, region, part, stage.data());
+        const cv::Mat rgba = convertTile(nv21, range, region, part, stage.data());
         const cv::Rect at = turnedTile(part, region.size(), shape.turn);
         const std::ptrdiff_t row = mirrored ? shape.turned.height - 1 - at.y : at.y;
-        writeRgbaRows(bgr, shape.turn, dst + row * row_stride + kPixelBytes * at.x,
-                      mirrored ? -row_stride : row_stride);
+        turnPixels(rgba, shape.turn, dst + row * row_stride + kPixelBytes * at.x,
+                   mirrored ? -row_stride : row_stride);
       }
     }
   }
@@ -133,23 +138,23 @@ void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rot
 
 void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rotation rotation,
                        bool mirrored, std::size_t row_stride, const ByteSink& sink) {
-  std::array<std::uint8_t, 3 * kSinkStagePixels> stage;
-  std::array<std::uint8_t, kPixelBytes * kSinkStagePixels> rgba;
+  std::array<std::uint8_t, kPixelBytes * kSinkStagePixels> stage;
+  std::array<std::uint8_t, kPixelBytes * kSinkStagePixels> turned;
   const Shape shape(region, rotation, mirrored);
   const cv::Size tile = tileSize(region.size(), shape.quarter, kSinkStagePixels);
   for (int y = 0; y < region.height; y += tile.height) {
     for (int x = 0; x < region.width; x += tile.width) {
       const cv::Rect part(x, y, std::min(tile.width, region.width - x),
                           std::min(tile.height, region.height - y));
-      const cv::Mat bgr = convertTile(nv21, range, region, part, stage.data());
+      const cv::Mat rgba = convertTile(nv21, range, region, part, stage.data());
       const cv::Rect at = turnedTile(part, region.size(), shape.turn);
       const std::size_t tile_row = static_cast<std::size_t>(kPixelBytes) * at.width;
-      writeRgbaRows(bgr, shape.turn, rgba.data(), static_cast<std::ptrdiff_t>(tile_row));
+      turnPixels(rgba, shape.turn, turned.data(), static_cast<std::ptrdiff_t>(tile_row));
       for (int r = 0; r < at.height; ++r) {
         const int row = mirrored ? shape.turned.height - 1 - (at.y + r) : at.y + r;
         sink.put(static_cast<std::size_t>(row) * row_stride +
                      static_cast<std::size_t>(kPixelBytes) * at.x,
-                 rgba.data() + r * tile_row, tile_row);
+                 turned.data() + r * tile_row, tile_row);
       }
     }
   }
