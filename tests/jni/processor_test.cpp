@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include "bench_scene.h"
+#include "image_pool.h"
 #include "pooled_frame.h"
 #include "test_frames.h"
 
@@ -120,6 +122,50 @@ TEST(ProcessorTest, UsedProcessorGivesTheSameResultsAsAFreshOne) {
     EXPECT_TRUE(sameBytes(after_use.colour(), first_use.colour()))
         << "feature type " << feature_type;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pipelines read the grey image, which is the Y plane whatever the samples' range: a frame
+// marked studio range gives the same edges and finds the same lines and circles as the same
+// samples in full range.
+TEST(ProcessorTest, AYuvFramesRangeChangesNothingThePipelinesFind) {
+  const cv::Mat nv21 = bench_scene::sceneNv21({320, 240});
+  image_pool full;
+  image_pool studio;
+  Processor processor;
+  const auto add = [&] {
+    full.addYUVMat(0, nv21, vistaloom::YuvRange::full);
+    studio.addYUVMat(0, nv21, vistaloom::YuvRange::studio);
+  };
+
+  add();
+  processor.processImage(0, &full, DETECT_CANNY);
+  processor.processImage(0, &studio, DETECT_CANNY);
+  ASSERT_GT(cv::countNonZero(full.getGrey(0)), 0);
+  EXPECT_TRUE(sameBytes(full.getGrey(0), studio.getGrey(0)));
+  EXPECT_TRUE(sameBytes(full.getImage(0), studio.getImage(0)));
+
+  for (const int overlay : {DETECT_HOUGH_LINES, DETECT_HOUGH_CIRCLES}) {
+    add();
+    processor.processImage(0, &full, overlay);
+    processor.processImage(0, &studio, overlay);
+    EXPECT_TRUE(sameBytes(full.getGrey(0), studio.getGrey(0))) << overlay;
+  }
+
+  add();
+  const vistaloom::Framing framing{cv::Rect(10, 6, 300, 220), vistaloom::Rotation::quarter, true};
+  std::vector<cv::Vec4i> full_segments, studio_segments;
+  std::vector<cv::Vec3f> full_circles, studio_circles;
+  ASSERT_TRUE(processor.findLines(0, &full, framing, {}, full_segments));
+  ASSERT_TRUE(processor.findLines(0, &studio, framing, {}, studio_segments));
+  ASSERT_TRUE(processor.findCircles(0, &full, framing, {}, full_circles));
+  ASSERT_TRUE(processor.findCircles(0, &studio, framing, {}, studio_circles));
+  EXPECT_FALSE(full_segments.empty());
+  EXPECT_EQ(full_segments, studio_segments);
+  EXPECT_EQ(full_circles, studio_circles);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@ import java.nio.ByteBuffer;
 import java.nio.ReadOnlyBufferException;
 import java.util.NoSuchElementException;
 import java.util.Objects;
+import org.jetbrains.annotations.NotNull;
+import org.jetbrains.annotations.Nullable;
 
 /**
  * A native pool of camera frames, each kept as an 8-bit grey image and an 8-bit BGR colour image
@@ -48,8 +50,21 @@ public final class ImagePool implements AutoCloseable {
    *     image of {@code width * height * 3} bytes fits in a Java array, and {@code nv21} holds
    *     exactly {@code width * height * 3 / 2} bytes
    */
-  public void addNV21Frame(int index, byte[] nv21, int width, int height) {
-    onFrame(index, ADD_NV21, nv21, null, null, width, height, 0, 0, 0);
+  public void addNV21Frame(int index, @NotNull byte[] nv21, int width, int height) {
+    addNV21Frame(index, nv21, width, height, YuvRange.FULL);
+  }
+
+  /**
+   * Stores an NV21 frame as {@link #addNV21Frame(int, byte[], int, int)} does, with samples of the
+   * given range: {@link YuvRange#STUDIO} for decoded video, {@link YuvRange#FULL} (the default) for
+   * camera frames.
+   *
+   * @throws NullPointerException if {@code nv21} or {@code range} is null
+   * @throws IllegalArgumentException as {@link #addNV21Frame(int, byte[], int, int)} does
+   */
+  public void addNV21Frame(
+      int index, @NotNull byte[] nv21, int width, int height, @NotNull YuvRange range) {
+    onFrame(index, ADD_NV21, nv21, null, null, width, height, studio(range), 0, 0);
   }
 
   /**
@@ -60,7 +75,7 @@ public final class ImagePool implements AutoCloseable {
    * @throws IllegalArgumentException unless width and height are positive, and {@code bgr} holds
    *     exactly {@code width * height * 3} bytes and fits in a Java array
    */
-  public void addBgrFrame(int index, byte[] bgr, int width, int height) {
+  public void addBgrFrame(int index, @NotNull byte[] bgr, int width, int height) {
     onFrame(index, ADD_BGR, bgr, null, null, width, height, 0, 0, 0);
   }
 
@@ -73,8 +88,20 @@ public final class ImagePool implements AutoCloseable {
    *     image of {@code width * height * 3} bytes fits in a Java array, and {@code nv21} has at
    *     least {@code width * height * 3 / 2} bytes remaining
    */
-  public void addNV21Frame(int index, ByteBuffer nv21, int width, int height) {
-    onFrame(index, ADD_NV21_BUFFER, nv21, null, null, width, height, 0, 0, 0);
+  public void addNV21Frame(int index, @NotNull ByteBuffer nv21, int width, int height) {
+    addNV21Frame(index, nv21, width, height, YuvRange.FULL);
+  }
+
+  /**
+   * Stores an NV21 frame from a buffer as {@link #addNV21Frame(int, ByteBuffer, int, int)} does,
+   * with samples of the given range.
+   *
+   * @throws NullPointerException if {@code nv21} or {@code range} is null
+   * @throws IllegalArgumentException as {@link #addNV21Frame(int, ByteBuffer, int, int)} does
+   */
+  public void addNV21Frame(
+      int index, @NotNull ByteBuffer nv21, int width, int height, @NotNull YuvRange range) {
+    onFrame(index, ADD_NV21_BUFFER, nv21, null, null, width, height, studio(range), 0, 0);
   }
 
   /**
@@ -96,9 +123,27 @@ public final class ImagePool implements AutoCloseable {
    *     a chroma row ({@code (width / 2 - 1) * uvPixelStride + 1}), and every buffer has the bytes
    *     its plane needs; the message names the argument, what was needed and what was found
    */
-  public void addYuv420Frame(int index, int width, int height, ByteBuffer y, int yRowStride,
-      ByteBuffer u, ByteBuffer v, int uvRowStride, int uvPixelStride) {
-    onFrame(index, ADD_YUV420, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride);
+  public void addYuv420Frame(int index, int width, int height, @NotNull ByteBuffer y,
+      int yRowStride, @NotNull ByteBuffer u, @NotNull ByteBuffer v, int uvRowStride,
+      int uvPixelStride) {
+    addYuv420Frame(
+        index, width, height, y, yRowStride, u, v, uvRowStride, uvPixelStride, YuvRange.FULL);
+  }
+
+  /**
+   * Stores a {@code YUV_420_888} frame as {@link #addYuv420Frame(int, int, int, ByteBuffer, int,
+   * ByteBuffer, ByteBuffer, int, int)} does, with samples of the given range: {@link
+   * YuvRange#STUDIO} for frames a video decoder gives, {@link YuvRange#FULL} (the default) for a
+   * camera's.
+   *
+   * @throws NullPointerException if a buffer or {@code range} is null
+   * @throws IllegalArgumentException as the form without a range does
+   */
+  public void addYuv420Frame(int index, int width, int height, @NotNull ByteBuffer y,
+      int yRowStride, @NotNull ByteBuffer u, @NotNull ByteBuffer v, int uvRowStride,
+      int uvPixelStride, @NotNull YuvRange range) {
+    onFrame(index, studio(range) != 0 ? ADD_STUDIO_YUV420 : ADD_YUV420, y, u, v, width, height,
+        yRowStride, uvRowStride, uvPixelStride);
   }
 
   /**
@@ -113,7 +158,8 @@ public final class ImagePool implements AutoCloseable {
    *     4 * width}, and {@code rgba} has at least {@code (height - 1) * rowStride + 4 * width}
    *     bytes remaining
    */
-  public void addRgbaFrame(int index, ByteBuffer rgba, int width, int height, int rowStride) {
+  public void addRgbaFrame(
+      int index, @NotNull ByteBuffer rgba, int width, int height, int rowStride) {
     onFrame(index, ADD_RGBA, rgba, null, null, width, height, rowStride, 0, 0);
   }
 
@@ -147,14 +193,14 @@ public final class ImagePool implements AutoCloseable {
   }
 
   /** A copy of the frame's grey image, one byte per pixel, or null if there is no such frame. */
-  public byte[] readGrey(int index) {
+  public @Nullable byte[] readGrey(int index) {
     byte[][] copy = new byte[1][];
     onFrame(index, READ_GREY, copy, null, null, 0, 0, 0, 0, 0);
     return copy[0];
   }
 
   /** A copy of the frame's colour image, three bytes per pixel in BGR order, or null. */
-  public byte[] readColour(int index) {
+  public @Nullable byte[] readColour(int index) {
     byte[][] copy = new byte[1][];
     onFrame(index, READ_COLOUR, copy, null, null, 0, 0, 0, 0, 0);
     return copy[0];
@@ -169,7 +215,7 @@ public final class ImagePool implements AutoCloseable {
    * @throws IllegalArgumentException if {@code offset} is negative or the image does not fit
    *     between {@code offset} and the end of {@code dst}; {@code dst} is then untouched
    */
-  public boolean readGrey(int index, byte[] dst, int offset) {
+  public boolean readGrey(int index, @NotNull byte[] dst, int offset) {
     Objects.requireNonNull(dst, "dst");
     return onFrame(index, READ_GREY_INTO_ARRAY, dst, null, null, offset, 0, 0, 0, 0) != 0;
   }
@@ -183,7 +229,7 @@ public final class ImagePool implements AutoCloseable {
    * @throws IllegalArgumentException if {@code offset} is negative or the image does not fit
    *     between {@code offset} and the end of {@code dst}; {@code dst} is then untouched
    */
-  public boolean readColour(int index, byte[] dst, int offset) {
+  public boolean readColour(int index, @NotNull byte[] dst, int offset) {
     Objects.requireNonNull(dst, "dst");
     return onFrame(index, READ_COLOUR_INTO_ARRAY, dst, null, null, offset, 0, 0, 0, 0) != 0;
   }
@@ -198,7 +244,7 @@ public final class ImagePool implements AutoCloseable {
    * @throws IllegalArgumentException if the image needs more than {@code dst.remaining()} bytes;
    *     {@code dst} is then untouched
    */
-  public boolean readGrey(int index, ByteBuffer dst) {
+  public boolean readGrey(int index, @NotNull ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
     return onFrame(index, READ_GREY_INTO_BUFFER, dst, array, null, 0, 0, 0, 0, 0) != 0;
   }
@@ -214,7 +260,7 @@ public final class ImagePool implements AutoCloseable {
    * @throws IllegalArgumentException if the image needs more than {@code dst.remaining()} bytes;
    *     {@code dst} is then untouched
    */
-  public boolean readColour(int index, ByteBuffer dst) {
+  public boolean readColour(int index, @NotNull ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
     return onFrame(index, READ_COLOUR_INTO_BUFFER, dst, array, null, 0, 0, 0, 0, 0) != 0;
   }
@@ -239,7 +285,7 @@ public final class ImagePool implements AutoCloseable {
    *     x the turned width, the image needs more than {@code dst.remaining()} bytes, or the
    *     frame's colour image is not 8-bit with three channels
    */
-  public boolean readRgba(int index, ByteBuffer dst, int rowStride, int rotationDegrees) {
+  public boolean readRgba(int index, @NotNull ByteBuffer dst, int rowStride, int rotationDegrees) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
     return onFrame(index, READ_RGBA, dst, array, null, rowStride, rotationDegrees, 0, 0, 0) != 0;
   }
@@ -263,7 +309,8 @@ public final class ImagePool implements AutoCloseable {
    *     the frame, {@code rowStride} is below 4 x the shown width, or the image needs more than
    *     {@code dst.remaining()} bytes
    */
-  public boolean readRgba(int index, ByteBuffer dst, int rowStride, Framing framing) {
+  public boolean readRgba(
+      int index, @NotNull ByteBuffer dst, int rowStride, @NotNull Framing framing) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
     Objects.requireNonNull(framing, "framing");
     return onFrame(index, READ_RGBA_FRAMED, dst, array, framing, rowStride, 0, 0, 0, 0) != 0;
@@ -342,8 +389,8 @@ public final class ImagePool implements AutoCloseable {
   }
 
   private static final FrameCall<byte[], Void, Void> ADD_NV21 =
-      (pool, wrapper, index, nv21, b, c, width, height, r, s, t) -> {
-    image_poolJNI.addNV21(pool, wrapper, index, nv21, width, height);
+      (pool, wrapper, index, nv21, b, c, width, height, studio, s, t) -> {
+    image_poolJNI.addNV21(pool, wrapper, index, nv21, width, height, studio != 0);
     return 0;
   };
 
@@ -354,16 +401,31 @@ public final class ImagePool implements AutoCloseable {
   };
 
   private static final FrameCall<ByteBuffer, Void, Void> ADD_NV21_BUFFER =
-      (pool, wrapper, index, nv21, b, c, width, height, r, s, t) -> {
+      (pool, wrapper, index, nv21, b, c, width, height, studio, s, t) -> {
     long extent = (long) width * height / 2 * 3;
     image_poolJNI.addNV21Buffer(pool, wrapper, index, ByteRanges.direct(nv21),
         ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
-        ByteRanges.sourceLength(nv21, extent), width, height);
+        ByteRanges.sourceLength(nv21, extent), width, height, studio != 0);
     return 0;
   };
 
   private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer> ADD_YUV420 =
       (pool, wrapper, index, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride) -> {
+    addYuv420(pool, wrapper, index, width, height, y, yRowStride, u, v, uvRowStride, uvPixelStride,
+        false);
+    return 0;
+  };
+
+  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer> ADD_STUDIO_YUV420 =
+      (pool, wrapper, index, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride) -> {
+    addYuv420(
+        pool, wrapper, index, width, height, y, yRowStride, u, v, uvRowStride, uvPixelStride, true);
+    return 0;
+  };
+
+  private static void addYuv420(long pool, ImagePool wrapper, int index, int width, int height,
+      ByteBuffer y, int yRowStride, ByteBuffer u, ByteBuffer v, int uvRowStride, int uvPixelStride,
+      boolean studio) {
     long yExtent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
     long uvExtent = ByteRanges.planeExtent(height / 2, width / 2, uvRowStride, uvPixelStride, 1);
     image_poolJNI.addYuv420(pool, wrapper, index, width, height, ByteRanges.direct(y),
@@ -372,9 +434,13 @@ public final class ImagePool implements AutoCloseable {
         ByteRanges.sourceArray(u, uvExtent), ByteRanges.sourceStart(u),
         ByteRanges.sourceLength(u, uvExtent), ByteRanges.direct(v),
         ByteRanges.sourceArray(v, uvExtent), ByteRanges.sourceStart(v),
-        ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride);
-    return 0;
-  };
+        ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride, studio);
+  }
+
+  /** The range as the raw calls take it, checked for null before anything is called. */
+  private static int studio(YuvRange range) {
+    return Objects.requireNonNull(range, "range") == YuvRange.STUDIO ? 1 : 0;
+  }
 
   private static final FrameCall<ByteBuffer, Void, Void> ADD_RGBA =
       (pool, wrapper, index, rgba, b, c, width, height, rowStride, s, t) -> {

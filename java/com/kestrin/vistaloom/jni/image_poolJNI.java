@@ -42,8 +42,8 @@ public final class image_poolJNI {
 
   public static final native void delete_image_pool(long pool);
 
-  public static final native void addNV21(
-      long pool, Object wrapper, int index, byte[] nv21, int width, int height);
+  public static final native void addNV21(long pool, Object wrapper, int index, byte[] nv21,
+      int width, int height, boolean studioRange);
 
   public static final native void addBGR(
       long pool, Object wrapper, int index, byte[] bgr, int width, int height);
@@ -54,12 +54,13 @@ public final class image_poolJNI {
    */
 
   public static final native void addNV21Buffer(long pool, Object wrapper, int index,
-      ByteBuffer direct, byte[] array, int start, int length, int width, int height);
+      ByteBuffer direct, byte[] array, int start, int length, int width, int height,
+      boolean studioRange);
 
   public static final native void addYuv420(long pool, Object wrapper, int index, int width,
       int height, ByteBuffer yDirect, byte[] yArray, int yStart, int yLength, int yRowStride,
       ByteBuffer uDirect, byte[] uArray, int uStart, int uLength, ByteBuffer vDirect, byte[] vArray,
-      int vStart, int vLength, int uvRowStride, int uvPixelStride);
+      int vStart, int vLength, int uvRowStride, int uvPixelStride, boolean studioRange);
 
   public static final native void addRgba(long pool, Object wrapper, int index, ByteBuffer direct,
       byte[] array, int start, int length, int width, int height, int rowStride);

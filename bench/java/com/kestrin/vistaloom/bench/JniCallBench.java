@@ -27,7 +27,7 @@ final class JniCallBench {
     long rawProcessor = vistaloomJNI.new_Processor();
     long rawPool = image_poolJNI.new_image_pool();
     try (Processor processor = new Processor(); ImagePool pool = new ImagePool()) {
-      image_poolJNI.addNV21(rawPool, null, INDEX, frame, 2, 2);
+      image_poolJNI.addNV21(rawPool, null, INDEX, frame, 2, 2, false);
       pool.addNV21Frame(INDEX, frame, 2, 2);
 
       // Enough calls for the JIT to compile all three loops before anything is timed.

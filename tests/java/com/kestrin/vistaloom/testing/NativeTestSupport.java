@@ -24,7 +24,17 @@ public final class NativeTestSupport {
   public static native byte[] canny(
       byte[] grey, int width, int height, double lo, double hi, int aperture, boolean l2gradient);
 
-  public static native byte[] nv21ToBgr(byte[] nv21, int width, int height);
+  /** The BGR image the pool holds for these NV21 samples added as a camera frame: full range. */
+  public static byte[] nv21ToBgr(byte[] nv21, int width, int height) {
+    return convertNv21(nv21, width, height, false);
+  }
+
+  /** The BGR image of these NV21 samples as studio range: OpenCV's own conversion. */
+  public static byte[] studioNv21ToBgr(byte[] nv21, int width, int height) {
+    return convertNv21(nv21, width, height, true);
+  }
+
+  private static native byte[] convertNv21(byte[] nv21, int width, int height, boolean studioRange);
 
   /** RGBA rows {@code rowStride} bytes apart (the last may end at its last pixel) as BGR. */
   public static native byte[] rgbaToBgr(byte[] rgba, int width, int height, int rowStride);
