@@ -72,6 +72,10 @@ if [ "$library_rules" = 1 ]; then
       [ -f "$pro" ] && echo "-include '$pro'" >>"$config"
     done
   done
+else
+  # What such an app's own rules must say for ProGuard to take the jar at all: the nullability
+  # annotations it refers to are for compilers only, and the app does not carry them.
+  echo "-dontwarn org.jetbrains.annotations.**" >>"$config"
 fi
 
 rm -f "$out_jar"

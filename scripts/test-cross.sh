@@ -39,14 +39,15 @@ phase() {
 }
 
 # Host packages only: the cross compiler, qemu, and what the build needs on the host side (CMake,
-# javac for the jars, JUnit for the Java tests). The target's libraries come from the sysroot.
+# javac and the nullability annotations for the jars, JUnit for the Java tests). The target's
+# libraries come from the sysroot.
 source scripts/lib/packages.sh
 toolchain_packages=()
 if [[ $toolchain == clang ]]; then
   toolchain_packages=("${VISTALOOM_CLANG_PACKAGES[@]}")
 fi
 ensure_packages "$CROSS_GNU_PACKAGE" "${toolchain_packages[@]}" qemu-user make cmake binutils \
-  openjdk-17-jdk-headless junit5
+  openjdk-17-jdk-headless libjetbrains-annotations-java junit5
 phase "host packages"
 
 bash scripts/cross-sysroot.sh "$arch" "$out"

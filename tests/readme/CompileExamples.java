@@ -34,16 +34,19 @@ import javax.tools.ToolProvider;
  * <ul>
  *   <li>{@code <!-- java example: statements -->}: as the body of a method, its imports lifted to
  *       the top of the file;
- *   <li>{@code <!-- java example: members -->}, optionally followed by {@code implements
- *       Some.Interface} before the closing {@code -->}: as the body of a class.
+ *   <li>{@code <!-- java example: members -->}, optionally followed by {@code class Name} and
+ *       {@code implements Some.Interface} before the closing {@code -->}: as the body of a class.
  * </ul>
  *
- * <p>Either way the class extends ExampleContext. A block without that line is an error, so that
- * no example escapes the check. Errors are reported at the Markdown file's own line.
+ * <p>Either way the class extends ExampleContext. A block named with {@code class Name} becomes
+ * the class {@code Name}, which other tests run (tests/readme/landing); the others get a name made
+ * of their file and line. A block without that line is an error, so that no example escapes the
+ * check. Errors are reported at the Markdown file's own line.
  */
 public final class CompileExamples {
   private static final Pattern MARKER =
-      Pattern.compile("<!-- java example: (statements|members)(?: implements ([\\w.]+))? -->");
+      Pattern.compile("<!-- java example: (statements|members)(?: class (\\w+))?"
+          + "(?: implements ([\\w.]+))? -->");
   private static final Pattern IMPORT = Pattern.compile("\\s*import\\s+[\\w.]+(\\.\\*)?\\s*;\\s*");
   // What an app around an example imports; an example's own imports take precedence.
   private static final String[] ON_DEMAND_IMPORTS = {"android.graphics", "android.view",
@@ -58,21 +61,26 @@ public final class CompileExamples {
     final Path doc;
     final int firstLine; // 1-based line of the block's first line of code
     final boolean statements;
+    final String name; // null for a name made of the file and line
     final String implemented; // null when the class implements nothing
     final List<String> lines;
     int headerLines; // lines of the generated file above the example's first line
 
-    Example(Path doc, int firstLine, boolean statements, String implemented, List<String> lines) {
+    Example(Path doc, int firstLine, boolean statements, String name, String implemented,
+        List<String> lines) {
       this.doc = doc;
       this.firstLine = firstLine;
       this.statements = statements;
+      this.name = name;
       this.implemented = implemented;
       this.lines = lines;
     }
 
     String className() {
-      String name = doc.toString().replaceAll("[^A-Za-z0-9]", "_");
-      return "Example_" + name + "_" + firstLine;
+      if (name != null) {
+        return name;
+      }
+      return "Example_" + doc.toString().replaceAll("[^A-Za-z0-9]", "_") + "_" + firstLine;
     }
   }
 
@@ -95,7 +103,16 @@ public final class CompileExamples {
     if (examples.isEmpty() && problems.isEmpty()) {
       problems.add("no ```java block found: the check would prove nothing");
     }
-    if (!examples.isEmpty()) {
+    Map<String, Example> named = new HashMap<>();
+    for (Example example : examples) {
+      Example before = named.put(example.className(), example);
+      if (before != null) {
+        problems.add(example.doc + ":" + (example.firstLine - 1) + ": the class name "
+            + example.className() + " is taken already by " + before.doc + ":"
+            + (before.firstLine - 1));
+      }
+    }
+    if (!examples.isEmpty() && problems.isEmpty()) {
       compile(examples, work, classpath, support, problems);
     }
     if (!problems.isEmpty()) {
@@ -137,7 +154,7 @@ public final class CompileExamples {
             + "<!-- java example: statements --> or <!-- java example: members -->");
       } else {
         examples.add(new Example(doc, fence + 1, marker.group(1).equals("statements"),
-            marker.group(2), lines.subList(i + 1, end)));
+            marker.group(2), marker.group(3), lines.subList(i + 1, end)));
       }
       i = end;
     }
@@ -188,10 +205,10 @@ public final class CompileExamples {
       byFile.put(file.toAbsolutePath().normalize(), example);
       files.add(file);
     }
-    try (Stream<Path> supportFiles = Files.walk(support)) {
-      supportFiles.filter(f -> f.toString().endsWith(".java"))
-          .filter(f -> !f.getFileName().toString().equals("CompileExamples.java"))
-          .forEach(files::add);
+    // The context and the Android stand-ins; the landing check beside them is compiled on its own.
+    files.add(support.resolve("ExampleContext.java"));
+    try (Stream<Path> supportFiles = Files.walk(support.resolve("stubs"))) {
+      supportFiles.filter(f -> f.toString().endsWith(".java")).forEach(files::add);
     } catch (UncheckedIOException e) {
       throw e.getCause();
     }

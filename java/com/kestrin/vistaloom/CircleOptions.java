@@ -4,6 +4,8 @@ import com.kestrin.vistaloom.jni.vistaloomJNI;
 import java.util.Arrays;
 import java.util.Objects;
 import java.util.OptionalDouble;
+import org.jetbrains.annotations.NotNull;
+import org.jetbrains.annotations.Nullable;
 
 /**
  * What {@link Processor#findCircles(int, ImagePool, Framing, CircleOptions, java.nio.FloatBuffer)
@@ -30,7 +32,7 @@ public final class CircleOptions {
    * the copy's height apart; Canny's upper threshold 200; 100 votes; radii from a 25th to a 6th
    * of the copy's width.
    */
-  public static final CircleOptions DEFAULTS = new CircleOptions(new Builder());
+  public static final @NotNull CircleOptions DEFAULTS = new CircleOptions(new Builder());
 
   private final WorkingScale scale;
   private final int blurKernel;
@@ -59,12 +61,12 @@ public final class CircleOptions {
   }
 
   /** A builder that starts from {@link #DEFAULTS}. */
-  public static Builder builder() {
+  public static @NotNull Builder builder() {
     return new Builder();
   }
 
   /** A builder that starts from these options. */
-  public Builder toBuilder() {
+  public @NotNull Builder toBuilder() {
     Builder b = new Builder();
     b.scale = scale;
     b.blurKernel = blurKernel;
@@ -80,7 +82,7 @@ public final class CircleOptions {
     return b;
   }
 
-  public WorkingScale scale() {
+  public @NotNull WorkingScale scale() {
     return scale;
   }
 
@@ -99,7 +101,7 @@ public final class CircleOptions {
   }
 
   /** In shown pixels, or empty for the rule (an eighth of the working copy's height). */
-  public OptionalDouble minDistance() {
+  public @NotNull OptionalDouble minDistance() {
     return hasMinDistance ? OptionalDouble.of(minDistance) : OptionalDouble.empty();
   }
 
@@ -138,7 +140,7 @@ public final class CircleOptions {
   }
 
   @Override
-  public boolean equals(Object other) {
+  public boolean equals(@Nullable Object other) {
     if (!(other instanceof CircleOptions)) {
       return false;
     }
@@ -160,7 +162,7 @@ public final class CircleOptions {
   }
 
   @Override
-  public String toString() {
+  public @NotNull String toString() {
     return "CircleOptions{scale=" + scale + ", blur=" + blurKernel + "x" + blurKernel + " sigma "
         + blurSigma + ", dp=" + dp
         + ", minDistance=" + (hasMinDistance ? minDistance + " px" : "height/8 of the copy")
@@ -186,7 +188,7 @@ public final class CircleOptions {
     private Builder() {}
 
     /** Half (the default) or full size. */
-    public Builder scale(WorkingScale scale) {
+    public @NotNull Builder scale(@NotNull WorkingScale scale) {
       this.scale = Objects.requireNonNull(scale, "scale");
       return this;
     }
@@ -196,7 +198,7 @@ public final class CircleOptions {
      * 99 (default 5; 1 leaves the copy as it is) and a finite sigma of at least 0 in both
      * directions (default 2; 0 derives it from the kernel, as OpenCV does).
      */
-    public Builder blur(int kernel, double sigma) {
+    public @NotNull Builder blur(int kernel, double sigma) {
       this.blurKernel = kernel;
       this.blurSigma = sigma;
       return this;
@@ -206,33 +208,33 @@ public final class CircleOptions {
      * The inverse resolution of the accumulator, as OpenCV's {@code dp}: 1 to 100, default 2 (an
      * accumulator of half the working copy's resolution).
      */
-    public Builder dp(double dp) {
+    public @NotNull Builder dp(double dp) {
       this.dp = dp;
       return this;
     }
 
     /** The least distance between two centres, in shown pixels: above 0, at most 1,000,000. */
-    public Builder minDistance(double pixels) {
+    public @NotNull Builder minDistance(double pixels) {
       this.hasMinDistance = true;
       this.minDistance = pixels;
       return this;
     }
 
     /** Back to the rule: an eighth of the working copy's height (the default). */
-    public Builder minDistanceByRule() {
+    public @NotNull Builder minDistanceByRule() {
       this.hasMinDistance = false;
       this.minDistance = 0;
       return this;
     }
 
     /** The upper threshold of the search's own Canny edges: finite and above 0, default 200. */
-    public Builder cannyUpper(double threshold) {
+    public @NotNull Builder cannyUpper(double threshold) {
       this.cannyUpper = threshold;
       return this;
     }
 
     /** The votes a centre needs in the accumulator: finite and above 0, default 100. */
-    public Builder votes(double votes) {
+    public @NotNull Builder votes(double votes) {
       this.votes = votes;
       return this;
     }
@@ -242,7 +244,7 @@ public final class CircleOptions {
      * 1,000,000. At half scale it is widened to whole pixels of the copy (min rounded down, max
      * up).
      */
-    public Builder radii(double min, double max) {
+    public @NotNull Builder radii(double min, double max) {
       this.hasRadii = true;
       this.minRadius = min;
       this.maxRadius = max;
@@ -250,7 +252,7 @@ public final class CircleOptions {
     }
 
     /** Back to the rule: a 25th to a 6th of the working copy's width (the default). */
-    public Builder radiiByRule() {
+    public @NotNull Builder radiiByRule() {
       this.hasRadii = false;
       this.minRadius = 0;
       this.maxRadius = 0;
@@ -261,7 +263,7 @@ public final class CircleOptions {
      * @throws IllegalArgumentException naming the first option out of its range, the range and
      *     the value
      */
-    public CircleOptions build() {
+    public @NotNull CircleOptions build() {
       CircleOptions options = new CircleOptions(this);
       // Before the native class is touched: see NativeLibraries for why.
       NativeLibraries.load();

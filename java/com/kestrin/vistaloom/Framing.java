@@ -1,6 +1,8 @@
 package com.kestrin.vistaloom;
 
 import com.kestrin.vistaloom.jni.vistaloomJNI;
+import org.jetbrains.annotations.NotNull;
+import org.jetbrains.annotations.Nullable;
 
 /**
  * How a frame is shown: a region of the stored frame (a camera image's crop rectangle), turned
@@ -29,7 +31,7 @@ import com.kestrin.vistaloom.jni.vistaloomJNI;
  */
 public final class Framing {
   /** The whole frame, unturned and unmirrored: the framing of every call without one. */
-  public static final Framing WHOLE_FRAME = new Framing(0, 0, 0, 0, 0, false);
+  public static final @NotNull Framing WHOLE_FRAME = new Framing(0, 0, 0, 0, 0, false);
 
   // The whole frame at each rotation, so that the calls without a framing allocate none.
   private static final Framing[] WHOLE_TURNED = {WHOLE_FRAME, new Framing(0, 0, 0, 0, 90, false),
@@ -61,7 +63,7 @@ public final class Framing {
    * @throws IllegalArgumentException if {@code rotationDegrees} is not 0, 90, 180 or 270, the
    *     position is negative or the size is below 1
    */
-  public static Framing of(
+  public static @NotNull Framing of(
       int cropX, int cropY, int cropWidth, int cropHeight, int rotationDegrees, boolean mirrored) {
     return checked(true, cropX, cropY, cropWidth, cropHeight, rotationDegrees, mirrored);
   }
@@ -71,7 +73,7 @@ public final class Framing {
    *
    * @throws IllegalArgumentException if {@code rotationDegrees} is not 0, 90, 180 or 270
    */
-  public static Framing rotated(int rotationDegrees) {
+  public static @NotNull Framing rotated(int rotationDegrees) {
     if (rotationDegrees % 90 == 0 && rotationDegrees >= 0 && rotationDegrees < 360) {
       return WHOLE_TURNED[rotationDegrees / 90];
     }
@@ -79,22 +81,22 @@ public final class Framing {
   }
 
   /** This framing with the crop {@code cropX, cropY, cropWidth, cropHeight} instead. */
-  public Framing withCrop(int cropX, int cropY, int cropWidth, int cropHeight) {
+  public @NotNull Framing withCrop(int cropX, int cropY, int cropWidth, int cropHeight) {
     return of(cropX, cropY, cropWidth, cropHeight, rotationDegrees, mirrored);
   }
 
   /** This framing showing the whole frame instead of a crop. */
-  public Framing withWholeFrame() {
+  public @NotNull Framing withWholeFrame() {
     return new Framing(0, 0, 0, 0, rotationDegrees, mirrored);
   }
 
   /** This framing turned by {@code rotationDegrees} instead. */
-  public Framing withRotation(int rotationDegrees) {
+  public @NotNull Framing withRotation(int rotationDegrees) {
     return checked(hasCrop(), cropX, cropY, cropWidth, cropHeight, rotationDegrees, mirrored);
   }
 
   /** This framing mirrored, or not. */
-  public Framing withMirror(boolean mirrored) {
+  public @NotNull Framing withMirror(boolean mirrored) {
     return new Framing(cropX, cropY, cropWidth, cropHeight, rotationDegrees, mirrored);
   }
 
@@ -142,7 +144,7 @@ public final class Framing {
   }
 
   @Override
-  public boolean equals(Object other) {
+  public boolean equals(@Nullable Object other) {
     if (!(other instanceof Framing)) {
       return false;
     }
@@ -163,7 +165,7 @@ public final class Framing {
   }
 
   @Override
-  public String toString() {
+  public @NotNull String toString() {
     String region = hasCrop()
         ? "crop (" + cropX + ", " + cropY + ") " + cropWidth + "x" + cropHeight
         : "whole frame";

@@ -3,6 +3,8 @@ package com.kestrin.vistaloom;
 import com.kestrin.vistaloom.jni.vistaloomJNI;
 import java.util.Arrays;
 import java.util.Objects;
+import org.jetbrains.annotations.NotNull;
+import org.jetbrains.annotations.Nullable;
 
 /**
  * What {@link Processor#findLines(int, ImagePool, Framing, LineOptions, java.nio.IntBuffer)
@@ -25,7 +27,7 @@ public final class LineOptions {
    * a distance resolution of 2 shown pixels (1 of the copy), one degree, 80 votes, segments of at
    * least 60 shown pixels with gaps of at most 20 (30 and 10 of the copy).
    */
-  public static final LineOptions DEFAULTS = new LineOptions(new Builder());
+  public static final @NotNull LineOptions DEFAULTS = new LineOptions(new Builder());
 
   private final WorkingScale scale;
   private final double cannyLower;
@@ -52,12 +54,12 @@ public final class LineOptions {
   }
 
   /** A builder that starts from {@link #DEFAULTS}. */
-  public static Builder builder() {
+  public static @NotNull Builder builder() {
     return new Builder();
   }
 
   /** A builder that starts from these options. */
-  public Builder toBuilder() {
+  public @NotNull Builder toBuilder() {
     Builder b = new Builder();
     b.scale = scale;
     b.cannyLower = cannyLower;
@@ -72,7 +74,7 @@ public final class LineOptions {
     return b;
   }
 
-  public WorkingScale scale() {
+  public @NotNull WorkingScale scale() {
     return scale;
   }
 
@@ -117,7 +119,7 @@ public final class LineOptions {
   }
 
   @Override
-  public boolean equals(Object other) {
+  public boolean equals(@Nullable Object other) {
     if (!(other instanceof LineOptions)) {
       return false;
     }
@@ -139,7 +141,7 @@ public final class LineOptions {
 
   /** The options as the demo's command line takes them. */
   @Override
-  public String toString() {
+  public @NotNull String toString() {
     return "LineOptions{scale=" + scale + ", canny=" + cannyLower + "/" + cannyUpper
         + ", cannyAperture=" + cannyAperture + ", cannyL2=" + cannyL2
         + ", distanceResolution=" + distanceResolution + " px, angleResolution=" + angleResolution
@@ -163,7 +165,7 @@ public final class LineOptions {
     private Builder() {}
 
     /** Half (the default) or full size. */
-    public Builder scale(WorkingScale scale) {
+    public @NotNull Builder scale(@NotNull WorkingScale scale) {
       this.scale = Objects.requireNonNull(scale, "scale");
       return this;
     }
@@ -172,50 +174,50 @@ public final class LineOptions {
      * Canny's hysteresis thresholds on the gradient (default 20 and 200), each finite and at least
      * 0; as in OpenCV, the smaller one links edges and the larger one starts them.
      */
-    public Builder cannyThresholds(double lower, double upper) {
+    public @NotNull Builder cannyThresholds(double lower, double upper) {
       this.cannyLower = lower;
       this.cannyUpper = upper;
       return this;
     }
 
     /** Canny's Sobel aperture: 3 (the default), 5 or 7. */
-    public Builder cannyAperture(int aperture) {
+    public @NotNull Builder cannyAperture(int aperture) {
       this.cannyAperture = aperture;
       return this;
     }
 
     /** Whether Canny measures the gradient with the L2 norm instead of L1 (the default, false). */
-    public Builder cannyL2(boolean l2) {
+    public @NotNull Builder cannyL2(boolean l2) {
       this.cannyL2 = l2;
       return this;
     }
 
     /** The accumulator's distance resolution in shown pixels: 0.5 to 1000, default 2. */
-    public Builder distanceResolution(double pixels) {
+    public @NotNull Builder distanceResolution(double pixels) {
       this.distanceResolution = pixels;
       return this;
     }
 
     /** The accumulator's angle resolution in radians: π/720 to π, default π/180 (one degree). */
-    public Builder angleResolution(double radians) {
+    public @NotNull Builder angleResolution(double radians) {
       this.angleResolution = radians;
       return this;
     }
 
     /** The votes a line needs in the accumulator: at least 1, default 80. */
-    public Builder votes(int votes) {
+    public @NotNull Builder votes(int votes) {
       this.votes = votes;
       return this;
     }
 
     /** The shortest segment reported, in shown pixels: 0 to 1,000,000, default 60. */
-    public Builder minLength(double pixels) {
+    public @NotNull Builder minLength(double pixels) {
       this.minLength = pixels;
       return this;
     }
 
     /** The longest gap joined within a segment, in shown pixels: 0 to 1,000,000, default 20. */
-    public Builder maxGap(double pixels) {
+    public @NotNull Builder maxGap(double pixels) {
       this.maxGap = pixels;
       return this;
     }
@@ -224,7 +226,7 @@ public final class LineOptions {
      * @throws IllegalArgumentException naming the first option out of its range, the range and
      *     the value
      */
-    public LineOptions build() {
+    public @NotNull LineOptions build() {
       LineOptions options = new LineOptions(this);
       // Before the native class is touched: see NativeLibraries for why.
       NativeLibraries.load();

@@ -3,6 +3,7 @@ package com.kestrin.vistaloom;
 import com.kestrin.vistaloom.jni.image_poolJNI;
 import com.kestrin.vistaloom.jni.vistaloomJNI;
 import java.util.Objects;
+import org.jetbrains.annotations.NotNull;
 
 /**
  * Loads the native libraries once per class loader, before the first native call: the frame pool
@@ -43,7 +44,7 @@ public final class NativeLibraries {
    * returning without the library loaded; {@link NativeLibraries} says what each use sees then.
    */
   public interface Loader {
-    void load(String name);
+    void load(@NotNull String name);
   }
 
   private static final String[] LIBRARIES = {"image_pool", "vistaloom"};
@@ -67,7 +68,7 @@ public final class NativeLibraries {
    * @throws NullPointerException if {@code loader} is null
    * @throws IllegalStateException if a loader was given already, or loading has begun
    */
-  public static synchronized void setLoader(Loader loader) {
+  public static synchronized void setLoader(@NotNull Loader loader) {
     Objects.requireNonNull(loader, "loader");
     if (NativeLibraries.loader != null) {
       throw new IllegalStateException("a loader was given already");

@@ -8,6 +8,7 @@ import java.nio.FloatBuffer;
 import java.nio.IntBuffer;
 import java.nio.ReadOnlyBufferException;
 import java.util.Objects;
+import org.jetbrains.annotations.NotNull;
 
 /**
  * Runs one analysis pipeline on a frame of an {@link ImagePool} and writes the result into the
@@ -48,7 +49,7 @@ public final class Processor implements AutoCloseable {
    * @throws IllegalStateException if this processor or the pool is closed
    * @throws NullPointerException if {@code pool} is null
    */
-  public void processImage(int index, ImagePool pool, int featureType) {
+  public void processImage(int index, @NotNull ImagePool pool, int featureType) {
     Objects.requireNonNull(pool, "pool");
     onFrame(PROCESS, index, pool, featureType, null, null, null, null, null, 0, 0, false);
   }
@@ -76,7 +77,8 @@ public final class Processor implements AutoCloseable {
    *     0, 90, 180 or 270 (reported even when there is no frame)
    * @throws IllegalStateException if this processor or the pool is closed
    */
-  public int findLines(int index, ImagePool pool, int rotationDegrees, IntBuffer dst) {
+  public int findLines(
+      int index, @NotNull ImagePool pool, int rotationDegrees, @NotNull IntBuffer dst) {
     return findLines(index, pool, Framing.rotated(rotationDegrees), LineOptions.DEFAULTS, dst);
   }
 
@@ -87,7 +89,8 @@ public final class Processor implements AutoCloseable {
    * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
    *     buffer form
    */
-  public int findLines(int index, ImagePool pool, int rotationDegrees, int[] dst, int offset) {
+  public int findLines(
+      int index, @NotNull ImagePool pool, int rotationDegrees, @NotNull int[] dst, int offset) {
     return findLines(
         index, pool, Framing.rotated(rotationDegrees), LineOptions.DEFAULTS, dst, offset);
   }
@@ -103,7 +106,8 @@ public final class Processor implements AutoCloseable {
    * @return the number of circles found, or -1, with {@code dst} untouched, if the pool holds no
    *     frame under {@code index}
    */
-  public int findCircles(int index, ImagePool pool, int rotationDegrees, FloatBuffer dst) {
+  public int findCircles(
+      int index, @NotNull ImagePool pool, int rotationDegrees, @NotNull FloatBuffer dst) {
     return findCircles(index, pool, Framing.rotated(rotationDegrees), CircleOptions.DEFAULTS, dst);
   }
 
@@ -114,7 +118,8 @@ public final class Processor implements AutoCloseable {
    * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
    *     buffer form
    */
-  public int findCircles(int index, ImagePool pool, int rotationDegrees, float[] dst, int offset) {
+  public int findCircles(
+      int index, @NotNull ImagePool pool, int rotationDegrees, @NotNull float[] dst, int offset) {
     return findCircles(
         index, pool, Framing.rotated(rotationDegrees), CircleOptions.DEFAULTS, dst, offset);
   }
@@ -138,8 +143,8 @@ public final class Processor implements AutoCloseable {
    *     lie inside the frame
    * @throws IllegalStateException if this processor or the pool is closed
    */
-  public int findLines(
-      int index, ImagePool pool, Framing framing, LineOptions options, IntBuffer dst) {
+  public int findLines(int index, @NotNull ImagePool pool, @NotNull Framing framing,
+      @NotNull LineOptions options, @NotNull IntBuffer dst) {
     checkFind(pool, "pool", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
     return onFrame(FIND_LINES, index, pool, 0, framing, options, array == null ? dst : null, array,
@@ -153,8 +158,8 @@ public final class Processor implements AutoCloseable {
    * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
    *     buffer form
    */
-  public int findLines(
-      int index, ImagePool pool, Framing framing, LineOptions options, int[] dst, int offset) {
+  public int findLines(int index, @NotNull ImagePool pool, @NotNull Framing framing,
+      @NotNull LineOptions options, @NotNull int[] dst, int offset) {
     checkFind(pool, "pool", framing, options);
     // The native side refuses a negative offset, before it looks for the frame; one past the end
     // leaves no room.
@@ -173,8 +178,8 @@ public final class Processor implements AutoCloseable {
    * @return the number of circles found, or -1, with {@code dst} untouched, if the pool holds no
    *     frame under {@code index}
    */
-  public int findCircles(
-      int index, ImagePool pool, Framing framing, CircleOptions options, FloatBuffer dst) {
+  public int findCircles(int index, @NotNull ImagePool pool, @NotNull Framing framing,
+      @NotNull CircleOptions options, @NotNull FloatBuffer dst) {
     checkFind(pool, "pool", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
     return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, array == null ? dst : null, null,
@@ -188,8 +193,8 @@ public final class Processor implements AutoCloseable {
    * @throws IllegalArgumentException if {@code offset} is negative, besides the cases of the
    *     buffer form
    */
-  public int findCircles(
-      int index, ImagePool pool, Framing framing, CircleOptions options, float[] dst, int offset) {
+  public int findCircles(int index, @NotNull ImagePool pool, @NotNull Framing framing,
+      @NotNull CircleOptions options, @NotNull float[] dst, int offset) {
     checkFind(pool, "pool", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
     return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, null, null, dst, start,
@@ -211,8 +216,8 @@ public final class Processor implements AutoCloseable {
    *     {@code yRowStride} is below {@code width}, {@code y} has fewer than {@code (height - 1) *
    *     yRowStride + width} bytes remaining, or the framing's crop does not lie inside the plane
    */
-  public int findLines(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
-      LineOptions options, IntBuffer dst) {
+  public int findLines(int width, int height, @NotNull ByteBuffer y, int yRowStride,
+      @NotNull Framing framing, @NotNull LineOptions options, @NotNull IntBuffer dst) {
     checkFind(y, "y", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
     return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options,
@@ -224,8 +229,8 @@ public final class Processor implements AutoCloseable {
    * {@link #findLines(int, int, ByteBuffer, int, Framing, LineOptions, IntBuffer)} into {@code
    * dst} from {@code offset} on, with room to the end of the array.
    */
-  public int findLines(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
-      LineOptions options, int[] dst, int offset) {
+  public int findLines(int width, int height, @NotNull ByteBuffer y, int yRowStride,
+      @NotNull Framing framing, @NotNull LineOptions options, @NotNull int[] dst, int offset) {
     checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
     return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options, null, dst, null,
@@ -239,8 +244,8 @@ public final class Processor implements AutoCloseable {
    *
    * @return the number of circles found
    */
-  public int findCircles(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
-      CircleOptions options, FloatBuffer dst) {
+  public int findCircles(int width, int height, @NotNull ByteBuffer y, int yRowStride,
+      @NotNull Framing framing, @NotNull CircleOptions options, @NotNull FloatBuffer dst) {
     checkFind(y, "y", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
     return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options,
@@ -252,8 +257,8 @@ public final class Processor implements AutoCloseable {
    * {@link #findCircles(int, int, ByteBuffer, int, Framing, CircleOptions, FloatBuffer)} into
    * {@code dst} from {@code offset} on, with room to the end of the array.
    */
-  public int findCircles(int width, int height, ByteBuffer y, int yRowStride, Framing framing,
-      CircleOptions options, float[] dst, int offset) {
+  public int findCircles(int width, int height, @NotNull ByteBuffer y, int yRowStride,
+      @NotNull Framing framing, @NotNull CircleOptions options, @NotNull float[] dst, int offset) {
     checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
     return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options, null, null, dst,

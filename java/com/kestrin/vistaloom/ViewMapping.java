@@ -1,6 +1,8 @@
 package com.kestrin.vistaloom;
 
 import java.util.Objects;
+import org.jetbrains.annotations.NotNull;
+import org.jetbrains.annotations.Nullable;
 
 /**
  * How a view shows the shown picture ({@link Framing}): the uniform scale and the translation,
@@ -99,8 +101,8 @@ public final class ViewMapping {
    * @throws IllegalArgumentException if a width or height is below 1
    * @throws NullPointerException if {@code scaleType} is null
    */
-  public static ViewMapping of(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight,
-      ScaleType scaleType, boolean mirrored) {
+  public static @NotNull ViewMapping of(int pictureWidth, int pictureHeight, int viewWidth,
+      int viewHeight, @NotNull ScaleType scaleType, boolean mirrored) {
     checkSide("pictureWidth", pictureWidth);
     checkSide("pictureHeight", pictureHeight);
     checkSide("viewWidth", viewWidth);
@@ -125,7 +127,7 @@ public final class ViewMapping {
     return viewHeight;
   }
 
-  public ScaleType scaleType() {
+  public @NotNull ScaleType scaleType() {
     return scaleType;
   }
 
@@ -150,7 +152,7 @@ public final class ViewMapping {
    * @throws IllegalArgumentException if {@code dst} holds fewer than 9 values
    * @throws NullPointerException if {@code dst} is null
    */
-  public float[] values(float[] dst) {
+  public @NotNull float[] values(@NotNull float[] dst) {
     Objects.requireNonNull(dst, "dst");
     if (dst.length < VALUES) {
       throw new IllegalArgumentException(
@@ -169,7 +171,7 @@ public final class ViewMapping {
   }
 
   /** {@link #values(float[])} into a new array of 9. */
-  public float[] values() {
+  public @NotNull float[] values() {
     return values(new float[VALUES]);
   }
 
@@ -184,7 +186,8 @@ public final class ViewMapping {
    *     array holds fewer than its offset + 2 × {@code pointCount} values; nothing is written then
    * @throws NullPointerException if an array is null
    */
-  public void mapPoints(float[] src, int srcOffset, float[] dst, int dstOffset, int pointCount) {
+  public void mapPoints(
+      @NotNull float[] src, int srcOffset, @NotNull float[] dst, int dstOffset, int pointCount) {
     checkPoints(src, srcOffset, dst, dstOffset, pointCount);
     transform(src, srcOffset, dst, dstOffset, pointCount, xScale, xOffset, scale, yOffset);
   }
@@ -196,7 +199,7 @@ public final class ViewMapping {
    * @throws IllegalArgumentException if the array's length is odd
    * @throws NullPointerException if {@code points} is null
    */
-  public void mapPoints(float[] points) {
+  public void mapPoints(@NotNull float[] points) {
     mapPoints(points, 0, points, 0, pairsIn(points));
   }
 
@@ -207,14 +210,15 @@ public final class ViewMapping {
    * refused. A point of the view that a FILL type crops away, or a FIT type leaves empty, maps to
    * a point outside the picture. Pixel (x, y) of the picture is the whole part of the result.
    */
-  public void unmapPoints(float[] src, int srcOffset, float[] dst, int dstOffset, int pointCount) {
+  public void unmapPoints(
+      @NotNull float[] src, int srcOffset, @NotNull float[] dst, int dstOffset, int pointCount) {
     checkPoints(src, srcOffset, dst, dstOffset, pointCount);
     transform(src, srcOffset, dst, dstOffset, pointCount, 1 / xScale, -xOffset / xScale, 1 / scale,
         -yOffset / scale);
   }
 
   @Override
-  public boolean equals(Object other) {
+  public boolean equals(@Nullable Object other) {
     if (!(other instanceof ViewMapping)) {
       return false;
     }
@@ -235,7 +239,7 @@ public final class ViewMapping {
   }
 
   @Override
-  public String toString() {
+  public @NotNull String toString() {
     return "ViewMapping{picture " + pictureWidth + "x" + pictureHeight + " onto view " + viewWidth
         + "x" + viewHeight + ", " + scaleType + (mirrored ? ", mirrored" : "") + ", scale "
         + (float) scale + "}";

@@ -10,6 +10,9 @@ import java.nio.ByteBuffer;
 public abstract class Image implements AutoCloseable {
   protected Image() {}
 
+  /** ImageFormat.YUV_420_888 for a camera's ImageReader of that format. */
+  public abstract int getFormat();
+
   public abstract int getWidth();
 
   public abstract int getHeight();
@@ -18,6 +21,9 @@ public abstract class Image implements AutoCloseable {
   public Rect getCropRect() {
     throw new UnsupportedOperationException("stand-in");
   }
+
+  /** When the camera took the image, in nanoseconds. */
+  public abstract long getTimestamp();
 
   public abstract Plane[] getPlanes();
 
