@@ -135,9 +135,13 @@ bool count(const std::string& mode, const cv::Mat& bgr, const std::string& size_
   const cv::Mat y = camera.y();
   const cv::Mat vu = camera.vu();
 
+  // OpenCV's side decodes the samples as studio range: the library's frame says it is for the
+  // check of the bytes, and is the default full range for the counts.
+  vistaloom::YuvRange range = vistaloom::YuvRange::studio;
   Side library_side{"library", {}};
   library_side.parts.push_back(
-      {"intake", [&] { library.pool.addYuv420(kIndex, camera.width(), camera.height(), planes); }});
+      {"intake",
+       [&] { library.pool.addYuv420(kIndex, camera.width(), camera.height(), planes, range); }});
   if (feature_type >= 0) {
     library_side.parts.push_back(
         {"pipeline", [&] { library.processor.processImage(kIndex, &library.pool, feature_type); }});
@@ -168,6 +172,7 @@ bool count(const std::string& mode, const cv::Mat& bgr, const std::string& size_
   runFrame(library_side);
   runFrame(opencv_side);
   if (library_out != opencv_out) return false;
+  range = vistaloom::YuvRange::full;
 
   for (const Side* side : {&library_side, &opencv_side}) {
     for (int i = 0; i < warmup; ++i) runFrame(*side);

@@ -2,6 +2,7 @@ package com.kestrin.vistaloom.bench;
 
 import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.Processor;
+import com.kestrin.vistaloom.YuvRange;
 import com.kestrin.vistaloom.demo.CameraFrame;
 import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
@@ -120,10 +121,14 @@ final class WholeFrameBench {
     }
   }
 
-  /** Timing different work would be worthless: the two must agree on every byte first. */
+  /**
+   * Timing different work would be worthless: the two must agree on every byte first. OpenCV-Java
+   * decodes the samples as studio range, so the library's frame says it is for the check; the
+   * timed frames are the default full range, the same work in a different matrix.
+   */
   static void checkSameOutput(
       Library library, OpenCvJavaCameraPath peer, Mode mode, String size, int threads) {
-    library.run(mode.featureType);
+    library.run(mode.featureType, YuvRange.STUDIO);
     peer.run(mode.featureType);
     if (!library.out.equals(peer.out())) {
       throw new IllegalStateException("whole frame, " + mode.name + " at " + size + " on " + threads
@@ -160,7 +165,11 @@ final class WholeFrameBench {
     }
 
     int run(int featureType) {
-      camera.addTo(pool, INDEX);
+      return run(featureType, YuvRange.FULL);
+    }
+
+    int run(int featureType, YuvRange range) {
+      camera.addTo(pool, INDEX, range);
       int calls = 2;
       if (featureType >= 0) {
         processor.processImage(INDEX, pool, featureType);

@@ -1,6 +1,7 @@
 package com.kestrin.vistaloom.demo;
 
 import com.kestrin.vistaloom.ImagePool;
+import com.kestrin.vistaloom.YuvRange;
 import java.nio.ByteBuffer;
 
 /**
@@ -49,6 +50,11 @@ public final class CameraFrame {
 
   /** Stores this frame in the pool under index, as an app hands over an ImageProxy's planes. */
   public void addTo(ImagePool pool, int index) {
-    pool.addYuv420Frame(index, width, height, y, rowStride, u, v, rowStride, PIXEL_STRIDE);
+    addTo(pool, index, YuvRange.FULL);
+  }
+
+  /** The same, with the samples taken as the given range. */
+  public void addTo(ImagePool pool, int index, YuvRange range) {
+    pool.addYuv420Frame(index, width, height, y, rowStride, u, v, rowStride, PIXEL_STRIDE, range);
   }
 }
