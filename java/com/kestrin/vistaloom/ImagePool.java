@@ -42,8 +42,10 @@ public final class ImagePool implements AutoCloseable {
   /**
    * Stores an NV21 camera preview frame (the Y plane, then interleaved V and U at half resolution)
    * under {@code index}, replacing any frame there. The grey image is the Y plane; the colour image
-   * is converted once, the first time anything asks for it (a colour or RGBA read, or a {@link
-   * Processor}); a frame only ever read as grey never converts.
+   * is the samples taken as full range, as a camera means them ({@link YuvRange}), converted once,
+   * the first time anything asks for it (a colour read or a {@link Processor}; an RGBA read before
+   * that converts straight into its destination, to the same bytes); a frame only ever read as
+   * grey never converts.
    *
    * @throws NullPointerException if {@code nv21} is null
    * @throws IllegalArgumentException unless width and height are positive and even, the colour
