@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Shows the three pipelines on pictures: installs what is missing, builds the library and the demo
-# in Release mode (in build-release/, or $DEMO_BUILD_DIR) and runs the demo program. Options and
-# pictures are passed on to it (see --help); relative paths are taken from the current folder.
+# Shows the three pipelines and the detectors' results on pictures, and on a phone's screen:
+# installs what is missing, builds the library and the demo in Release mode (in build-release/, or
+# $DEMO_BUILD_DIR) and runs the demo program. Options and pictures are passed on to it (see --help
+# and docs/demo.md); relative paths are taken from the current folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -1,19 +1,11 @@
 package com.kestrin.vistaloom.demo;
 
-import com.kestrin.vistaloom.CircleOptions;
 import com.kestrin.vistaloom.Framing;
-import com.kestrin.vistaloom.ImagePool;
-import com.kestrin.vistaloom.LineOptions;
-import com.kestrin.vistaloom.Processor;
 import java.awt.BasicStroke;
 import java.awt.Color;
 import java.awt.Graphics2D;
 import java.awt.RenderingHints;
 import java.awt.image.BufferedImage;
-import java.nio.ByteBuffer;
-import java.nio.ByteOrder;
-import java.nio.FloatBuffer;
-import java.nio.IntBuffer;
 
 /**
  * What findLines and findCircles hand out, drawn with Java's own 2-D graphics on the shown
@@ -24,23 +16,17 @@ final class DataPanel {
   /** The overlays' colour, (255, 255, 0) in the frame's BGR order. */
   static final Color MARK = new Color(0, 255, 255);
   private static final int SHADOW_OFFSET = -2;
-  private static final int DOT_RADIUS = 3;
-  private static final int ROOM = 1024;
+  static final int DOT_RADIUS = 3;
 
-  private final IntBuffer segments =
-      ByteBuffer.allocateDirect(16 * ROOM).order(ByteOrder.nativeOrder()).asIntBuffer();
-  private final FloatBuffer circles = FloatBuffer.allocate(3 * ROOM);
-  int segmentCount;
-  int circleCount;
+  private DataPanel() {}
 
   /**
-   * A copy of the shown picture with the segments and circles found on frame {@code index} drawn
-   * on it, searched as {@code framing} shows the frame, with the given options.
+   * A copy of the shown picture with what was found on it drawn, the picture shown as {@code
+   * framing} shows the frame that was searched with it.
    */
-  BufferedImage draw(Processor processor, ImagePool pool, int index, BufferedImage shown,
-      Framing framing, LineOptions lineOptions, CircleOptions circleOptions) {
-    segmentCount = Math.max(0, processor.findLines(index, pool, framing, lineOptions, segments));
-    circleCount = Math.max(0, processor.findCircles(index, pool, framing, circleOptions, circles));
+  static BufferedImage draw(BufferedImage shown, Framing framing, Detections found) {
+    int[] segments = found.segments;
+    float[] circles = found.circles;
     BufferedImage image =
         new BufferedImage(shown.getWidth(), shown.getHeight(), BufferedImage.TYPE_INT_RGB);
     Graphics2D g = image.createGraphics();
@@ -54,20 +40,20 @@ final class DataPanel {
       if (framing.isMirrored()) {
         shadow[0] = -shadow[0];
       }
-      for (int i = 0; i < Math.min(segmentCount, ROOM); i++) {
-        int x1 = segments.get(4 * i);
-        int y1 = segments.get(4 * i + 1);
-        int x2 = segments.get(4 * i + 2);
-        int y2 = segments.get(4 * i + 3);
+      for (int i = 0; i < segments.length; i += 4) {
+        int x1 = segments[i];
+        int y1 = segments[i + 1];
+        int x2 = segments[i + 2];
+        int y2 = segments[i + 3];
         g.setColor(Color.BLACK);
         g.drawLine(x1 + shadow[0], y1 + shadow[1], x2 + shadow[0], y2 + shadow[1]);
         g.setColor(MARK);
         g.drawLine(x1, y1, x2, y2);
       }
-      for (int i = 0; i < Math.min(circleCount, ROOM); i++) {
-        int x = Math.round(circles.get(3 * i));
-        int y = Math.round(circles.get(3 * i + 1));
-        int r = Math.round(circles.get(3 * i + 2));
+      for (int i = 0; i < circles.length; i += 3) {
+        int x = Math.round(circles[i]);
+        int y = Math.round(circles[i + 1]);
+        int r = Math.round(circles[i + 2]);
         for (int mark = 0; mark < 2; mark++) {
           int dx = mark == 0 ? shadow[0] : 0;
           int dy = mark == 0 ? shadow[1] : 0;

@@ -58,7 +58,8 @@ public final class Demo {
     }
 
     // What the pictures show and the detectors ran with, to copy into the app.
-    out.println("framing: " + options.framing);
+    out.println("framing: " + options.framing
+        + (options.cropToView ? ", cropped to the view's shape frame by frame" : ""));
     if (options.findsData()) {
       out.println("lines:   " + options.lineOptions);
       out.println("circles: " + options.circleOptions);

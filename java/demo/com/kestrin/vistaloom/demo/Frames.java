@@ -10,9 +10,9 @@ import java.nio.ByteBuffer;
  * Conversions between pictures and the byte layouts the pool takes and gives: NV21 in, BGR or
  * RGBA out.
  *
- * <p>The pool decodes NV21 with OpenCV's BT.601 studio-range formula (Y in 16..235, chroma in
- * 16..240 around 128), so frames are encoded with the same matrix; a picture then comes back from
- * the pool with its colours intact up to rounding and the 2x2 chroma sampling.
+ * <p>Frames are encoded as a camera encodes them, in BT.601's full range as JPEG defines it (Y, U
+ * and V from 0 to 255), which is what the pool takes a camera frame to be; a picture then comes
+ * back from the pool with its colours intact up to rounding and the 2x2 chroma sampling.
  */
 final class Frames {
   private Frames() {}
@@ -37,7 +37,7 @@ final class Frames {
     byte[] nv21 = new byte[width * height * 3 / 2];
     for (int i = 0; i < width * height; i++) {
       int p = rgb[i];
-      nv21[i] = clamp(16 + (65.481 * red(p) + 128.553 * green(p) + 24.966 * blue(p)) / 255);
+      nv21[i] = clamp(0.299 * red(p) + 0.587 * green(p) + 0.114 * blue(p));
     }
     int chroma = width * height;
     for (int y = 0; y < height; y += 2) {
@@ -52,8 +52,8 @@ final class Frames {
           g += green(p) / 4.0;
           b += blue(p) / 4.0;
         }
-        nv21[chroma++] = clamp(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255);
-        nv21[chroma++] = clamp(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255);
+        nv21[chroma++] = clamp(128 + 0.5 * r - 0.418688 * g - 0.081312 * b);
+        nv21[chroma++] = clamp(128 - 0.168736 * r - 0.331264 * g + 0.5 * b);
       }
     }
     return nv21;

@@ -5,9 +5,9 @@ import java.util.Locale;
 
 /** The three pipelines, by the name the command line uses for them. */
 enum Mode {
-  CANNY("canny edges"),
-  LINES("lines"),
-  CIRCLES("circles");
+  CANNY("edge view"),
+  LINES("line overlay"),
+  CIRCLES("circle overlay");
 
   private final String caption;
 

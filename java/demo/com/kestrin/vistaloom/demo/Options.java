@@ -17,7 +17,8 @@ import java.util.Set;
 /** The parsed command line. */
 final class Options {
   static final int DEFAULT_REPEAT = 5;
-  private static final Set<String> VALUED = Set.of("--out", "--modes", "--repeat", "--rotate");
+  private static final Set<String> VALUED =
+      Set.of("--out", "--modes", "--repeat", "--rotate", "--view", "--scale-type", "--phone-size");
 
   final Path outDir;
   final List<Mode> modes;
@@ -26,17 +27,30 @@ final class Options {
   final Framing framing;
   final LineOptions lineOptions;
   final CircleOptions circleOptions;
+  /** The phone whose screen the phone panel shows. */
+  final PhoneView phone;
+  /**
+   * Whether each frame is cropped to the view's shape (--crop view); {@link #framing} then has the
+   * whole frame, and {@link #framingFor} the crop.
+   */
+  final boolean cropToView;
+  /** The longer side of the phone panel as written, in pixels. */
+  final int phoneSize;
   final List<String> images;
   final boolean help;
 
   private Options(Path outDir, List<Mode> modes, int repeat, Framing framing,
-      LineOptions lineOptions, CircleOptions circleOptions, List<String> images, boolean help) {
+      LineOptions lineOptions, CircleOptions circleOptions, PhoneView phone, boolean cropToView,
+      int phoneSize, List<String> images, boolean help) {
     this.outDir = outDir;
     this.modes = modes;
     this.repeat = repeat;
     this.framing = framing;
     this.lineOptions = lineOptions;
     this.circleOptions = circleOptions;
+    this.phone = phone;
+    this.cropToView = cropToView;
+    this.phoneSize = phoneSize;
     this.images = images;
     this.help = help;
   }
@@ -56,6 +70,8 @@ final class Options {
     int repeat = DEFAULT_REPEAT;
     int rotate = 0;
     Tuning tuning = new Tuning();
+    PhoneView phone = PhoneView.DEFAULT;
+    int phoneSize = PhonePanel.LONG_SIDE;
     List<String> images = new ArrayList<>();
     boolean onlyImages = false;
     for (int i = 0; i < args.length; i++) {
@@ -75,12 +91,16 @@ final class Options {
         onlyImages = true;
       } else if (name.equals("-h") || name.equals("--help")) {
         return new Options(outDir, modes, repeat, Framing.WHOLE_FRAME, LineOptions.DEFAULTS,
-            CircleOptions.DEFAULTS, images, true);
-      } else if (Tuning.isSwitch(name)) {
+            CircleOptions.DEFAULTS, phone, false, phoneSize, images, true);
+      } else if (name.equals("--front") || Tuning.isSwitch(name)) {
         if (value != null) {
           throw new UsageException(name + " takes no value, got '" + arg + "'");
         }
-        tuning.setSwitch(name);
+        if (name.equals("--front")) {
+          phone = phone.withFront(true);
+        } else {
+          tuning.setSwitch(name);
+        }
       } else if (VALUED.contains(name) || Tuning.takesValue(name)) {
         if (value == null) {
           if (i + 1 == args.length) {
@@ -99,6 +119,13 @@ final class Options {
           rotate = parseRotate(value);
         } else if (name.equals("--repeat")) {
           repeat = parseRepeat(value);
+        } else if (name.equals("--view")) {
+          int[] size = PhoneView.parseSize(value);
+          phone = phone.withSize(size[0], size[1]);
+        } else if (name.equals("--phone-size")) {
+          phoneSize = parsePhoneSize(value);
+        } else if (name.equals("--scale-type")) {
+          phone = phone.withScaleType(PhoneView.parseScaleType(value));
         } else {
           tuning.set(name, value);
         }
@@ -107,7 +134,31 @@ final class Options {
       }
     }
     return new Options(outDir, modes, repeat, tuning.framing(rotate), tuning.lineOptions(),
-        tuning.circleOptions(), images, false);
+        tuning.circleOptions(), phone, tuning.cropsToView(), phoneSize, images, false);
+  }
+
+  /**
+   * The framing of a frame of this size. With --crop view, the crop is the one a CameraX {@code
+   * ViewPort} of the view's shape sets as an analysis image's crop rectangle with FILL_CENTER: the
+   * largest centred rectangle of the frame that, once turned, has the view's aspect ratio, so that
+   * the view shows all of it and nothing else.
+   */
+  Framing framingFor(int frameWidth, int frameHeight) {
+    if (!cropToView) {
+      return framing;
+    }
+    boolean sideways = framing.rotationDegrees() % 180 != 0;
+    // The crop's width over its height before the turn.
+    double ratio =
+        sideways ? (double) phone.height / phone.width : (double) phone.width / phone.height;
+    int width = frameWidth;
+    int height = frameHeight;
+    if (frameWidth > ratio * frameHeight) {
+      width = (int) Math.max(1, Math.min(frameWidth, Math.round(frameHeight * ratio)));
+    } else {
+      height = (int) Math.max(1, Math.min(frameHeight, Math.round(frameWidth / ratio)));
+    }
+    return framing.withCrop((frameWidth - width) / 2, (frameHeight - height) / 2, width, height);
   }
 
   /** The help text, shared with scripts/demo.sh so that both show the same. */
@@ -146,6 +197,19 @@ final class Options {
       default:
         throw new UsageException("--rotate needs 0, 90, 180 or 270, got '" + value + "'");
     }
+  }
+
+  private static int parsePhoneSize(String value) throws UsageException {
+    try {
+      int size = Integer.parseInt(value);
+      if (size >= 16) {
+        return size;
+      }
+    } catch (NumberFormatException e) {
+      // Reported below, like a size out of range.
+    }
+    throw new UsageException(
+        "--phone-size needs a whole number of pixels, at least 16, got '" + value + "'");
   }
 
   private static int parseRepeat(String value) throws UsageException {

@@ -1,5 +1,6 @@
 package com.kestrin.vistaloom.demo;
 
+import com.kestrin.vistaloom.Framing;
 import com.kestrin.vistaloom.ImagePool;
 import com.kestrin.vistaloom.Processor;
 import java.awt.image.BufferedImage;
@@ -25,7 +26,6 @@ final class Run {
   private final Processor processor;
   private final Options options;
   private final PrintStream out;
-  private final DataPanel data = new DataPanel();
 
   Run(ImagePool pool, Processor processor, Options options, PrintStream out) {
     this.pool = pool;
@@ -56,12 +56,14 @@ final class Run {
     }
     CameraFrame camera =
         new CameraFrame(Frames.toNV21(decoded), width, height, CameraFrame.paddedStride(width));
-    Screen screen = new Screen(width, height, options.framing);
+    Framing framing = options.framingFor(width, height);
+    Screen screen = new Screen(width, height, framing);
 
     List<Overview.Panel> panels = new ArrayList<>();
     List<String> rows = new ArrayList<>();
     List<String> written = new ArrayList<>();
     String found = null;
+    PhonePanel phone = null;
     try {
       camera.addTo(pool, INPUT_INDEX);
       BufferedImage input;
@@ -72,15 +74,14 @@ final class Run {
         problems.add(picture.label + ": " + Demo.oneLine(e));
         return problems;
       }
-      panels.add(new Overview.Panel(input, "input  " + size(width, height)));
+      panels.add(new Overview.Panel(input, Labels.shown(width, height, framing)));
       for (Mode mode : options.modes) {
         int index = INPUT_INDEX + 1 + mode.ordinal();
         try {
           Timing timing = time(mode, index, camera, screen);
           BufferedImage result = screen.picture();
           written.add(write(result, picture.name + "-" + mode.key()));
-          panels.add(new Overview.Panel(
-              result, mode.caption() + "  " + format(timing.processMillis) + " ms"));
+          panels.add(new Overview.Panel(result, Labels.mode(mode, format(timing.processMillis))));
           rows.add(String.format(Locale.ROOT, "  %-8s %11s %10s %9.1f %10s", mode.key(),
               size(width, height), format(timing.processMillis), 1000 / timing.processMillis,
               format(timing.frameMillis)));
@@ -94,12 +95,21 @@ final class Run {
       }
       if (options.findsData()) {
         // The detectors' results as numbers, with the options and the framing of the command
-        // line, drawn by Java on the shown input.
-        BufferedImage drawn = data.draw(processor, pool, INPUT_INDEX, input, options.framing,
-            options.lineOptions, options.circleOptions);
+        // line, drawn by Java on the shown input, and on the phone's screen as an app draws them
+        // over its preview.
+        Detections data = new Detections();
+        data.find(
+            processor, pool, INPUT_INDEX, framing, options.lineOptions, options.circleOptions);
+        BufferedImage drawn = DataPanel.draw(input, framing, data);
         written.add(write(drawn, picture.name + "-data"));
-        found = data.segmentCount + " segments, " + data.circleCount + " circles";
-        panels.add(new Overview.Panel(drawn, "as data  " + found));
+        found = data.counts();
+        panels.add(new Overview.Panel(drawn, Labels.data(data)));
+        boolean mirrored = framing.isMirrored();
+        phone = new PhonePanel(
+            options.phone, screen.width(), screen.height(), mirrored, data, options.phoneSize);
+        BufferedImage screenShot = phone.draw(input);
+        written.add(write(screenShot, picture.name + "-phone"));
+        panels.add(new Overview.Panel(screenShot, Labels.phone(options.phone, mirrored)));
       }
       Overview.Result overview = Overview.compose(panels);
       written.add(write(overview.image, picture.name + "-overview"));
@@ -117,15 +127,23 @@ final class Run {
     String cropped = width == decoded.getWidth() && height == decoded.getHeight()
         ? ""
         : ", cropped from " + size(decoded.getWidth(), decoded.getHeight());
-    String shown =
-        options.framing.hasCrop() ? ", shown " + size(screen.width(), screen.height()) : "";
+    // Named whenever the crop or the turn makes the shown picture another size than the frame.
+    boolean resized = screen.width() != width || screen.height() != height;
+    String shown = resized ? ", shown " + size(screen.width(), screen.height()) : "";
     out.printf("%s (%s%s%s)%n", picture.label, size(width, height), cropped, shown);
+    if (options.cropToView) {
+      out.println("  framing: " + framing);
+    }
     if (!rows.isEmpty()) {
       out.printf("  %-8s %11s %10s %9s %10s%n", "mode", "frame", "median ms", "fps", "frame ms");
       rows.forEach(out::println);
     }
     if (found != null) {
       out.println("  as data: " + found + ", drawn with Java 2D");
+    }
+    if (phone != null) {
+      out.printf(Locale.ROOT, "  phone: %s, the shown picture scaled by %.3f%n", phone.view,
+          phone.mapping.scale());
     }
     if (!written.isEmpty()) {
       out.println("  wrote " + String.join(" ", written));

@@ -23,8 +23,10 @@ final class Tuning {
   private final CircleOptions.Builder circles = CircleOptions.builder();
   private boolean linesTuned;
   private boolean circlesTuned;
-  /** x, y, width, height; null for the whole frame. */
+  /** x, y, width, height; null for the whole frame or the view's shape. */
   private int[] crop;
+  /** Whether --crop view asked for the crop a viewport of the view's shape gives each frame. */
+  private boolean cropToView;
   private boolean mirrored;
 
   /** Whether the flag stands alone, without a value. */
@@ -48,6 +50,11 @@ final class Tuning {
   void set(String name, String value) throws UsageException {
     switch (name) {
       case "--crop":
+        if (value.strip().equals("view")) {
+          crop = null;
+          cropToView = true;
+          return;
+        }
         int[] c = integers(name, value, 4, "x,y,width,height");
         try {
           // The crop's own rule now; the rotation, which may come later, is checked by --rotate.
@@ -56,6 +63,7 @@ final class Tuning {
           throw refused(name, value, e);
         }
         crop = c;
+        cropToView = false;
         return;
       case "--line-scale":
         lines.scale(scale(name, value));
@@ -130,6 +138,11 @@ final class Tuning {
     Framing turned = crop == null ? Framing.rotated(rotate)
                                   : Framing.of(crop[0], crop[1], crop[2], crop[3], rotate, false);
     return turned.withMirror(mirrored);
+  }
+
+  /** Whether the crop is to be fitted to the view's shape, frame by frame. */
+  boolean cropsToView() {
+    return cropToView;
   }
 
   /** The line options; without a line flag the defaults, which need no native check. */

@@ -48,7 +48,7 @@ class FramesTest {
                    BufferedImage.TYPE_4BYTE_ABGR, BufferedImage.TYPE_BYTE_GRAY,
                    BufferedImage.TYPE_USHORT_GRAY})
   void
-  coloursSurviveOpenCvsNv21Decoding(int type) {
+  coloursSurviveThePoolsDecodingOfACameraFrame(int type) {
     int[] expected = new int[WIDTH * HEIGHT];
     byte[] nv21 = Frames.toNV21(blocks(type, expected));
     assertEquals(WIDTH * HEIGHT * 3 / 2, nv21.length);
@@ -61,7 +61,8 @@ class FramesTest {
         worst = Math.max(worst, Math.abs((decoded[3 * i + c] & 0xff) - want[c]));
       }
     }
-    // Studio range keeps about 220 of 256 luma steps, so rounding can cost two levels.
+    // Y, U and V are each rounded to whole levels, and the decoder works in fixed point: together
+    // they can cost two levels of a colour (greys come back exact).
     assertTrue(worst <= 2, "a channel came back " + worst + " levels off");
   }
 
@@ -85,8 +86,8 @@ class FramesTest {
     assertEquals(evenWidth * evenHeight * 3 / 2, nv21.length);
     for (int y = 0; y < evenHeight; y++) {
       for (int x = 0; x < evenWidth; x++) {
-        long studio = Math.round(16 + (10 * x + 30 * y) * 219 / 255.0);
-        assertEquals(studio, nv21[y * evenWidth + x] & 0xff, "Y at " + x + "," + y);
+        // Full range: a grey's Y is its level.
+        assertEquals(10 * x + 30 * y, nv21[y * evenWidth + x] & 0xff, "Y at " + x + "," + y);
       }
     }
   }

@@ -6,10 +6,12 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import com.kestrin.vistaloom.CircleOptions;
 import com.kestrin.vistaloom.Framing;
 import com.kestrin.vistaloom.LineOptions;
+import com.kestrin.vistaloom.ViewMapping.ScaleType;
 import com.kestrin.vistaloom.WorkingScale;
 import java.util.stream.Stream;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
 
 class OptionsTest {
@@ -21,7 +23,14 @@ class OptionsTest {
     return CircleOptions.builder();
   }
 
-  /** A command line and what it sets: a Framing, LineOptions or CircleOptions; all else default. */
+  private static PhoneView phone(int width, int height, ScaleType scaleType, boolean front) {
+    return new PhoneView(width, height, scaleType, front);
+  }
+
+  /**
+   * A command line and what it sets: a Framing, LineOptions, CircleOptions or PhoneView; all else
+   * default.
+   */
   static Stream<Arguments> flags() {
     return Stream.of(Arguments.of("", Framing.WHOLE_FRAME),
         Arguments.of("--crop 10,20,300,200", Framing.of(10, 20, 300, 200, 0, false)),
@@ -46,7 +55,17 @@ class OptionsTest {
         Arguments.of("--circle-canny 60", circles().cannyUpper(60).build()),
         Arguments.of("--circle-votes 30.5", circles().votes(30.5).build()),
         Arguments.of("--circle-radii 90,210", circles().radii(90, 210).build()),
-        Arguments.of("--circle-radii 0,1e3", circles().radii(0, 1000).build()));
+        Arguments.of("--circle-radii 0,1e3", circles().radii(0, 1000).build()),
+        // The phone: a portrait 1080x2340 back camera with FILL_CENTER unless told otherwise.
+        Arguments.of("--view 720x1600", phone(720, 1600, ScaleType.FILL_CENTER, false)),
+        Arguments.of("--view=2400X1080", phone(2400, 1080, ScaleType.FILL_CENTER, false)),
+        Arguments.of("--scale-type fit-center", phone(1080, 2340, ScaleType.FIT_CENTER, false)),
+        Arguments.of("--scale-type FILL_START", phone(1080, 2340, ScaleType.FILL_START, false)),
+        Arguments.of("--front", phone(1080, 2340, ScaleType.FILL_CENTER, true)),
+        Arguments.of(
+            "--front --view 1x1 --scale-type Fit_End", phone(1, 1, ScaleType.FIT_END, true)),
+        // The front camera's mirror and the framing's are two things: neither sets the other.
+        Arguments.of("--mirror", Framing.WHOLE_FRAME.withMirror(true)));
   }
 
   @ParameterizedTest
@@ -56,9 +75,44 @@ class OptionsTest {
     Object framing = expected instanceof Framing ? expected : Framing.WHOLE_FRAME;
     Object lines = expected instanceof LineOptions ? expected : LineOptions.DEFAULTS;
     Object circles = expected instanceof CircleOptions ? expected : CircleOptions.DEFAULTS;
+    Object phone = expected instanceof PhoneView ? expected : PhoneView.DEFAULT;
     assertEquals(framing, options.framing);
     assertEquals(lines, options.lineOptions);
     assertEquals(circles, options.circleOptions);
+    assertEquals(phone, options.phone);
+  }
+
+  /**
+   * A command line and the framing it gives a 640x480 frame: with --crop view, the centred crop
+   * whose turned shape is the view's, worked out by hand (a 1080x2340 view is 0.4615 as wide as
+   * high; turned by 90 the crop must be 2.1667 as wide as high).
+   */
+  static Stream<Arguments> framesCroppedToTheView() {
+    return Stream.of(Arguments.of("--crop view", Framing.of(209, 0, 222, 480, 0, false)),
+        Arguments.of("--crop view --rotate 90", Framing.of(0, 92, 640, 295, 90, false)),
+        Arguments.of(
+            "--rotate 180 --crop view --view 2340x1080", Framing.of(0, 92, 640, 295, 180, false)),
+        Arguments.of("--crop view --view 1000x1000 --rotate 270 --mirror",
+            Framing.of(80, 0, 480, 480, 270, true)),
+        Arguments.of(
+            "--view 480x640 --crop view --rotate 90", Framing.of(0, 0, 640, 480, 90, false)),
+        // The last --crop counts; a rectangle is the same for every frame.
+        Arguments.of("--crop 1,2,3,4 --crop view", Framing.of(209, 0, 222, 480, 0, false)),
+        Arguments.of("--crop view --crop 1,2,3,4", Framing.of(1, 2, 3, 4, 0, false)),
+        Arguments.of("--rotate 90 --front", Framing.rotated(90)));
+  }
+
+  @ParameterizedTest
+  @MethodSource("framesCroppedToTheView")
+  void cropViewFitsEachFrameToTheViewsShape(String args, Framing expected) throws UsageException {
+    assertEquals(expected, Options.parse(args.split(" ")).framingFor(640, 480));
+  }
+
+  @ParameterizedTest
+  @CsvSource({"'', 640", "--phone-size 320, 320", "--phone-size=16, 16"})
+  void thePhonePanelsSizeIsItsLongerSide(String args, int expected) throws UsageException {
+    assertEquals(
+        expected, Options.parse(args.isEmpty() ? new String[0] : args.split(" ")).phoneSize);
   }
 
   /** A command line and the message it is refused with: the demo's own, or the library's. */
@@ -108,7 +162,22 @@ class OptionsTest {
         // The first bad flag is named, not a later good one.
         Arguments.of("--line-votes 0 --line-max-gap 3",
             "--line-votes 0: LineOptions.votes must be at least 1, got 0"),
-        Arguments.of("--circle-votes 5 --circle-canny", "--circle-canny needs a value"));
+        Arguments.of("--circle-votes 5 --circle-canny", "--circle-canny needs a value"),
+        Arguments.of(
+            "--view 1080", "--view needs WIDTHxHEIGHT, whole numbers of at least 1, got '1080'"),
+        Arguments.of("--view 0x2340",
+            "--view needs WIDTHxHEIGHT, whole numbers of at least 1, got '0x2340'"),
+        Arguments.of("--view 1080x2340x1",
+            "--view needs WIDTHxHEIGHT, whole numbers of at least 1, got '1080x2340x1'"),
+        Arguments.of("--view", "--view needs a value"),
+        Arguments.of("--scale-type stretch",
+            "--scale-type needs FILL_START, FILL_CENTER, FILL_END, FIT_START, FIT_CENTER or"
+                + " FIT_END, got 'stretch'"),
+        Arguments.of("--front=yes", "--front takes no value, got '--front=yes'"),
+        Arguments.of("--phone-size 15",
+            "--phone-size needs a whole number of pixels, at least 16, got '15'"),
+        Arguments.of("--phone-size 1e3",
+            "--phone-size needs a whole number of pixels, at least 16, got '1e3'"));
   }
 
   @ParameterizedTest
