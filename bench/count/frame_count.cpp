@@ -12,7 +12,8 @@
 //
 // With --whole-frame it counts the whole frame instead, camera planes to a turned RGBA image, part
 // by part, through the library and as the same job in OpenCV's calls (whole_frame.h), in the modes
-// none, edge, lines and circles.
+// none, edge, lines and circles. With --camera-rgba it counts camera planes to the screen's RGBA at
+// 0, 90 and 270 degrees, through the library and through CameraX's converter (camera_rgba.h).
 //
 // Options: --sizes=WxH[,WxH...] (default 640x480,1280x720), --modes=edge,lines,circles,
 // --frames=N measured calls per side (default 10) after --warmup=N unmeasured ones (default 1),
@@ -35,6 +36,7 @@
 
 #include "Processor.h"
 #include "bench_scene.h"
+#include "camera_rgba.h"
 #include "image_pool.h"
 #include "markers.h"
 #include "pooled_frame.h"
@@ -54,6 +56,7 @@ struct Options {
   int opencv_threads = 1;
   bool plant_copy = false;
   bool whole_frame = false;
+  bool camera_rgba = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -103,6 +106,8 @@ Options parse(int argc, char** argv) {
       o.plant_copy = true;
     } else if (arg == "--whole-frame") {
       o.whole_frame = true;
+    } else if (arg == "--camera-rgba") {
+      o.camera_rgba = true;
     } else {
       usage("unknown argument " + arg);
     }
@@ -234,6 +239,18 @@ int main(int argc, char** argv) {
     if (options.bench_scene) pictures.emplace_back("bench_scene", bench_scene::sceneBgr(size));
     for (const auto& scene : scenes) pictures.emplace_back(scene.first, fitTo(scene.second, size));
     for (const auto& picture : pictures) {
+      if (options.camera_rgba) {
+        for (const int degrees : {0, 90, 270}) {
+          if (!camera_rgba::count(degrees, picture.second, sizeName(size), picture.first,
+                                  options.warmup, options.frames)) {
+            std::cerr << "vistaloom_count: camera RGBA, " << degrees << " degrees "
+                      << sizeName(size) << " " << picture.first
+                      << ": the sides write different RGBA bytes\n";
+            outputs_differ = true;
+          }
+        }
+        continue;
+      }
       if (options.whole_frame) {
         for (const std::string& mode : options.modes) {
           if (!whole_frame::count(mode, picture.second, sizeName(size), picture.first,

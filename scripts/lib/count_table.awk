@@ -5,7 +5,8 @@
 # calls the library itself makes (Canny in place), which is the floor of its own overhead. Records
 # of the whole frame (MODE frame/NAME, SIDE library/PART or opencv/PART) make a table of their own:
 # per mode, size, scene and architecture the intake, pipeline and read-back of each side and their
-# sum.
+# sum. Records of camera planes to RGBA (MODE camera/DEGREES, SIDE library/PART or camerax/PART)
+# make a third: instructions per pixel of each side and their ratio.
 
 {
   key = $1 SUBSEP $2 SUBSEP $3 SUBSEP $4 SUBSEP $5
@@ -19,6 +20,44 @@
   if ($2 ~ /^frame\// && !($3 in frame_size_seen)) {
     frame_size_seen[$3] = 1
     frame_sizes[++n_frame_sizes] = $3
+  }
+  if ($2 ~ /^camera\// && !($3 in camera_size_seen)) {
+    camera_size_seen[$3] = 1
+    camera_sizes[++n_camera_sizes] = $3
+  }
+}
+
+# The sum of one side's parts of a camera frame, per pixel of the frame.
+function camera_per_pixel(arch, degrees, size, scene, side,   parts, p, v, total, dims) {
+  split(side == "library" ? "intake readback" : "convert rotate", parts, " ")
+  total = 0
+  for (p = 1; p <= 2; p++) {
+    v = mean(arch, "camera/" degrees, size, scene, side "/" parts[p])
+    if (v != "") total += v
+  }
+  split(size, dims, "x")
+  return total / (dims[1] * dims[2])
+}
+
+function camera_table(   s, d, c, a, size, scene, arch, lib, cx) {
+  split("0 90 270", camera_degrees, " ")
+  print ""
+  print "| Camera planes to RGBA | Size | Scene | Architecture | Library, instructions/pixel | " \
+        "CameraX's converter | Library / CameraX |"
+  print "|---|---|---|---|---:|---:|---:|"
+  for (s = 1; s <= n_camera_sizes; s++) {
+    for (d = 1; d <= 3; d++) {
+      for (c = 1; c <= n_scenes; c++) {
+        for (a = 1; a <= n_arches; a++) {
+          size = camera_sizes[s]; scene = scenes[c]; arch = arches[a]
+          if (mean(arch, "camera/" camera_degrees[d], size, scene, "library/intake") == "") continue
+          lib = camera_per_pixel(arch, camera_degrees[d], size, scene, "library")
+          cx = camera_per_pixel(arch, camera_degrees[d], size, scene, "camerax")
+          printf "| %s° | %s | %s | %s | %.2f | %.2f | %.3f |\n", camera_degrees[d], size, scene,
+                 arch, lib, cx, lib / cx
+        }
+      }
+    }
   }
 }
 
@@ -137,4 +176,5 @@ END {
   print ""
   print "Largest difference between two counted frames of one side: " spread " instructions."
   if (n_frame_sizes > 0) frame_table()
+  if (n_camera_sizes > 0) camera_table()
 }
