@@ -50,25 +50,33 @@ void quarterTurn(const Picture& p, bool clockwise) {
 #if CV_SIMD128
   block_rows = rows / kBlock * kBlock;
   block_cols = cols / kBlock * kBlock;
+  const std::ptrdiff_t src_step = static_cast<std::ptrdiff_t>(p.src.step[0]);
+  // Down the source, a block's turned rows move right (clockwise) or left by four pixels.
+  const std::ptrdiff_t dst_advance = clockwise ? -kBlock * kPixelBytes : kBlock * kPixelBytes;
   for (int c = 0; c < block_cols; c += kBlock) {
+    // Source rows r..r+3 of columns c..c+3; their turned rows start where the block's first
+    // source row lands.
+    const std::uint8_t* src = p.at(0, c);
+    std::uint8_t* dst[kBlock];
+    for (int k = 0; k < kBlock; ++k) dst[k] = clockwise ? turned(3, c + k) : turned(0, c + k);
     for (int r = 0; r < block_rows; r += kBlock) {
-      Block a0, a1, a2, a3, b[kBlock];
+      Block a0 = load(src);
+      Block a1 = load(src + src_step);
+      Block a2 = load(src + 2 * src_step);
+      Block a3 = load(src + 3 * src_step);
+      Block b0, b1, b2, b3;
+      // Clockwise, a turned row runs up the source: its four pixels are the rows bottom up.
       if (clockwise) {
-        // Rows bottom up, so that each transposed column runs in the turned row's order.
-        a0 = load(p.at(r + 3, c));
-        a1 = load(p.at(r + 2, c));
-        a2 = load(p.at(r + 1, c));
-        a3 = load(p.at(r, c));
+        cv::v_transpose4x4(a3, a2, a1, a0, b0, b1, b2, b3);
       } else {
-        a0 = load(p.at(r, c));
-        a1 = load(p.at(r + 1, c));
-        a2 = load(p.at(r + 2, c));
-        a3 = load(p.at(r + 3, c));
+        cv::v_transpose4x4(a0, a1, a2, a3, b0, b1, b2, b3);
       }
-      cv::v_transpose4x4(a0, a1, a2, a3, b[0], b[1], b[2], b[3]);
-      for (int k = 0; k < kBlock; ++k) {
-        store(clockwise ? turned(r + 3, c + k) : turned(r, c + k), b[k]);
-      }
+      store(dst[0], b0);
+      store(dst[1], b1);
+      store(dst[2], b2);
+      store(dst[3], b3);
+      src += kBlock * src_step;
+      for (std::uint8_t*& d : dst) d += dst_advance;
     }
   }
 #endif

@@ -21,8 +21,12 @@ constexpr int kPixelBytes = 4;
 constexpr int kStagePixels = 8192;
 // The stages of a read into a sink, which holds the turned tile as well.
 constexpr int kSinkStagePixels = 4096;
-// The width of a quarter turn's tiles: the rows it writes are as long as the tile is high.
-constexpr int kQuarterTileColumns = 128;
+// A quarter turn's tiles are narrow, four of libyuv's 16-pixel blocks, and as high as this many
+// pixels allow: each tile continues the destination rows its columns become where the tile above
+// left them, so those rows are written as a few streams of whole cache lines. Narrower tiles
+// stream better still but pay libyuv's cost per row more often (docs/performance.md).
+constexpr int kQuarterTileColumns = 64;
+constexpr int kQuarterTilePixels = 8192;
 
 // Where `tile`, a rectangle of a picture of `size`, lands once the picture is turned by
 // `rotation`: clockwise, (x, y) goes to (height - 1 - y, x) for a quarter turn.
@@ -41,14 +45,14 @@ cv::Rect turnedTile(cv::Rect tile, cv::Size size, Rotation rotation) {
   return tile;
 }
 
-// Tiles whose chroma-aligned cover, at most two pixels wider and higher, fits `stage_pixels`. A
-// quarter turn reads its tile by columns and writes each column as a row, so its tiles are many of
-// the turn's blocks wide, which makes the rows it writes long enough to stream, and as high as the
-// stage allows; the other turns read rows, and take bands of whole rows.
+// Tiles whose chroma-aligned cover, at most two pixels wider and higher, fits `stage_pixels`: for
+// a quarter turn, narrow ones (above); otherwise bands of whole rows, or of pieces of rows where a
+// row is larger than the stage.
 cv::Size tileSize(cv::Size region, bool quarter, int stage_pixels) {
   const int width = quarter ? std::min(region.width, kQuarterTileColumns)
                             : std::min(region.width, stage_pixels / 4 - 2);
-  const int height = std::max(2, (stage_pixels / (width + 2) - 2) & ~1);
+  const int budget = quarter ? std::min(stage_pixels, kQuarterTilePixels) : stage_pixels;
+  const int height = std::max(2, (budget / (width + 2) - 2) & ~1);
   return cv::Size(width, std::min(height, region.height));
 }
 
@@ -92,7 +96,10 @@ struct StraightBands {
   }
 };
 
-// Bands of region rows in tiles, each converted on the stack and turned into place.
+// Tiles converted on the stack and turned into place, over a part of the region: for a quarter
+// turn a band of its columns, taken top to bottom, so that the destination rows the band's columns
+// become are written from start to end, each continuing where the tile above left it; otherwise a
+// band of its rows.
 struct TiledBands {
   const cv::Mat& nv21;
   YuvRange range;
@@ -103,17 +110,26 @@ struct TiledBands {
   std::uint8_t* dst;
   std::ptrdiff_t row_stride;
 
-  void operator()(const cv::Range& rows) const {
+  void operator()(const cv::Range& band) const {
     std::array<std::uint8_t, kPixelBytes * kStagePixels> stage;
-    for (int y = rows.start; y < rows.end; y += tile.height) {
-      const int height = std::min(tile.height, rows.end - y);
-      for (int x = 0; x < region.width; x += tile.width) {
-        const cv::Rect part(x, y, std::min(tile.width, region.width - x), height);
-        const cv::Mat rgba = convertTile(nv21, range, region, part, stage.data());
-        const cv::Rect at = turnedTile(part, region.size(), shape.turn);
-        const std::ptrdiff_t row = mirrored ? shape.turned.height - 1 - at.y : at.y;
-        turnPixels(rgba, shape.turn, dst + row * row_stride + kPixelBytes * at.x,
-                   mirrored ? -row_stride : row_stride);
+    const cv::Range cols = shape.quarter ? band : cv::Range(0, region.width);
+    const cv::Range rows = shape.quarter ? cv::Range(0, region.height) : band;
+    const auto write = [&](int x, int y) {
+      const cv::Rect part(x, y, std::min(tile.width, cols.end - x),
+                          std::min(tile.height, rows.end - y));
+      const cv::Mat rgba = convertTile(nv21, range, region, part, stage.data());
+      const cv::Rect at = turnedTile(part, region.size(), shape.turn);
+      const std::ptrdiff_t row = mirrored ? shape.turned.height - 1 - at.y : at.y;
+      turnPixels(rgba, shape.turn, dst + row * row_stride + kPixelBytes * at.x,
+                 mirrored ? -row_stride : row_stride);
+    };
+    if (shape.quarter) {
+      for (int x = cols.start; x < cols.end; x += tile.width) {
+        for (int y = rows.start; y < rows.end; y += tile.height) write(x, y);
+      }
+    } else {
+      for (int y = rows.start; y < rows.end; y += tile.height) {
+        for (int x = cols.start; x < cols.end; x += tile.width) write(x, y);
       }
     }
   }
@@ -133,7 +149,11 @@ void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rot
   const cv::Size tile = tileSize(region.size(), shape.quarter, kStagePixels);
   const TiledBands bands{nv21,     range, region, shape,
                          mirrored, tile,  dst,    static_cast<std::ptrdiff_t>(row_stride)};
-  runInStripes(pixels, region.height, tile.height, bands);
+  if (shape.quarter) {
+    runInStripes(pixels, region.width, tile.width, bands);
+  } else {
+    runInStripes(pixels, region.height, tile.height, bands);
+  }
 }
 
 void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rotation rotation,
