@@ -14,17 +14,18 @@ namespace {
 
 constexpr int kPixelBytes = 4;
 // A tile is converted to RGBA in a stage on the stack of the thread that converts it, then turned
-// into place: a stage big enough that the calls per tile cost little next to its pixels, small
-// enough to stay in the first-level cache while it is turned. libyuv's RGBA rows are its fastest
-// (they store whole words), and give the bytes its BGR rows give, so turning its RGBA is the BGR
-// path's result in one pass fewer.
+// into place: a stage big enough that the calls per tile and per row cost little next to its
+// pixels, small enough to stay in the first-level cache while it is turned. libyuv's RGBA rows are
+// its fastest (they store whole words), and give the bytes its BGR rows give, so turning its RGBA
+// is the BGR path's result in one pass fewer.
 constexpr int kStagePixels = 8192;
 // The stages of a read into a sink, which holds the turned tile as well.
 constexpr int kSinkStagePixels = 4096;
 // A quarter turn's tiles are narrow, four of libyuv's 16-pixel blocks, and as high as this many
 // pixels allow: each tile continues the destination rows its columns become where the tile above
-// left them, so those rows are written as a few streams of whole cache lines. Narrower tiles
-// stream better still but pay libyuv's cost per row more often (docs/performance.md).
+// left them, so those rows are written as streams of whole cache lines. Narrower tiles stream
+// better still but pay libyuv's cost per row more often, wider ones the other way round
+// (docs/performance.md).
 constexpr int kQuarterTileColumns = 64;
 constexpr int kQuarterTilePixels = 8192;
 

@@ -1,8 +1,6 @@
 #include "camera_rgba.h"
 
 #include <cstdint>
-#include <functional>
-#include <iostream>
 #include <vector>
 
 #include <libyuv/convert_argb.h>
@@ -10,9 +8,9 @@
 
 #include "bench_scene.h"
 #include "camera_planes.h"
+#include "counted_parts.h"
 #include "frame_readback.h"
 #include "image_pool.h"
-#include "markers.h"
 
 namespace camera_rgba {
 
@@ -20,10 +18,7 @@ namespace {
 
 constexpr int kIndex = 0;
 
-struct Part {
-  std::string name;
-  std::function<void()> run;
-};
+using count_support::Part;
 
 libyuv::RotationMode rotationOf(int degrees) {
   return degrees == 90    ? libyuv::kRotate90
@@ -72,27 +67,13 @@ bool count(int degrees, const cv::Mat& bgr, const std::string& size_name, const 
   }
 
   // Counting different work would be worthless: the two must write the same bytes first.
-  for (const Part& part : library) part.run();
-  for (const Part& part : camerax) part.run();
+  count_support::runParts(library);
+  count_support::runParts(camerax);
   if (library_out != (degrees == 0 ? converted : camerax_turned)) return false;
 
-  for (const auto* side : {&library, &camerax}) {
-    const char* side_name = side == &library ? "library" : "camerax";
-    for (int i = 0; i < warmup; ++i) {
-      for (const Part& part : *side) part.run();
-    }
-    for (int i = 0; i < frames; ++i) {
-      for (const Part& part : *side) {
-        const std::string label = "camera/" + std::to_string(degrees) + " " + size_name + " " +
-                                  scene + " " + side_name + "/" + part.name + " " +
-                                  std::to_string(i);
-        vistaloom_count_start();
-        part.run();
-        vistaloom_count_stop(label.c_str());
-        std::cout << label << "\n";
-      }
-    }
-  }
+  const std::string head = "camera/" + std::to_string(degrees) + " " + size_name + " " + scene;
+  count_support::countParts(head, "library", library, warmup, frames);
+  count_support::countParts(head, "camerax", camerax, warmup, frames);
   return true;
 }
 

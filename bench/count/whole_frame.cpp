@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,10 +12,10 @@
 #include "Processor.h"
 #include "bench_scene.h"
 #include "camera_planes.h"
+#include "counted_parts.h"
 #include "frame_readback.h"
 #include "image_pool.h"
 #include "image_pool_planes.h"
-#include "markers.h"
 #include "reference_pipelines.h"
 
 namespace whole_frame {
@@ -24,14 +23,10 @@ namespace whole_frame {
 namespace {
 
 using count_support::CameraPlanes;
+using count_support::Part;
 
 constexpr int kIndex = 0;
 constexpr int kDegrees = 90;
-
-struct Part {
-  std::string name;
-  std::function<void()> run;
-};
 
 // One side's frame, part by part, writing its RGBA image into `out`.
 struct Side {
@@ -59,9 +54,7 @@ struct OpenCvPath {
   cv::Mat rgba;
 };
 
-void runFrame(const Side& side) {
-  for (const Part& part : side.parts) part.run();
-}
+void runFrame(const Side& side) { count_support::runParts(side.parts); }
 
 }  // namespace
 
@@ -121,17 +114,8 @@ bool count(const std::string& mode, const cv::Mat& bgr, const std::string& size_
   range = vistaloom::YuvRange::full;
 
   for (const Side* side : {&library_side, &opencv_side}) {
-    for (int i = 0; i < warmup; ++i) runFrame(*side);
-    for (int i = 0; i < frames; ++i) {
-      for (const Part& part : side->parts) {
-        const std::string label = "frame/" + mode + " " + size_name + " " + scene + " " +
-                                  side->name + "/" + part.name + " " + std::to_string(i);
-        vistaloom_count_start();
-        part.run();
-        vistaloom_count_stop(label.c_str());
-        std::cout << label << "\n";
-      }
-    }
+    count_support::countParts("frame/" + mode + " " + size_name + " " + scene, side->name,
+                              side->parts, warmup, frames);
   }
   return true;
 }

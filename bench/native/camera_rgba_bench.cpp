@@ -11,8 +11,6 @@
 // library's read uses; libyuv runs on the calling thread alone.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,6 +23,7 @@
 #include "bench_scene.h"
 #include "frame_readback.h"
 #include "image_pool.h"
+#include "paired_calls.h"
 
 namespace {
 
@@ -119,19 +118,8 @@ struct LibraryPath {
   std::vector<std::uint8_t> dst;
 };
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
-template <class Call>
-double secondsOf(Call&& call) {
-  const auto start = std::chrono::steady_clock::now();
-  call();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using paired_calls::median;
+using paired_calls::secondsOf;
 
 // At 0 degrees both sides make one pass over the frame and the library must keep up; a turned
 // frame costs CameraX a second pass that the library's turn does not need.

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "alloc_counter.h"
 #include "bench_scene.h"
 #include "image_pool.h"
+#include "paired_calls.h"
 #include "pooled_frame.h"
 #include "reference_pipelines.h"
 #include "test_frames.h"
@@ -103,19 +103,8 @@ void directCall(benchmark::State& state, const Mode& mode, cv::Size size) {
   timeCalls(state, frame, [&] { mode.direct(frame.snapshot.grey, frame.snapshot.colour); });
 }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
-template <class Call>
-double secondsOf(Call&& call) {
-  const auto start = std::chrono::steady_clock::now();
-  call();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using paired_calls::median;
+using paired_calls::secondsOf;
 
 // Each iteration restores the frame and runs one variant, then restores it and runs the other, the
 // order turning every iteration. Google Benchmark's own time for it counts both calls and both
