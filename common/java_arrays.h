@@ -2,13 +2,13 @@
 // pins nothing (java_bytes.h moves ranges of arrays the same way).
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <stdexcept>
 
 #include <jni.h>
 #include <opencv2/core.hpp>
 
+#include "java_limits.h"
 #include "jni_errors.h"
 
 namespace vistaloom {
@@ -17,7 +17,7 @@ namespace vistaloom {
 inline jbyteArray byteArrayFromMat(JNIEnv* jenv, const cv::Mat& image) {
   const std::int64_t row_bytes = static_cast<std::int64_t>(image.cols) * image.elemSize();
   const std::int64_t total = row_bytes * image.rows;
-  if (image.dims > 2 || total > INT_MAX) {
+  if (image.dims > 2 || static_cast<std::uint64_t>(total) > kMaxJavaArrayBytes) {
     throw std::invalid_argument("image cannot be returned as a Java byte array");
   }
   jbyteArray array = jenv->NewByteArray(static_cast<jsize>(total));

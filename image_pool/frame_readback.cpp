@@ -1,12 +1,12 @@
 #include "frame_readback.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "plane_reading.h"
 #include "rgba_from_nv21.h"
 
 namespace vistaloom {
@@ -53,14 +53,12 @@ cv::Rect sourceOf(cv::Rect turned, cv::Size size, Rotation rotation) {
 // (rgba_writer.h): the tiles are of that turn, and each row goes where the mirror puts it.
 void writeRgbaTiles(const cv::Mat& bgr, Rotation shown_rotation, bool mirrored,
                     std::size_t row_stride, const ByteSink& sink) {
-  constexpr std::size_t kStageBytes = 16384;
-  constexpr std::size_t kPixelBytes = 4;
   constexpr int kQuarterTurnRows = 16;
-  std::array<std::uint8_t, kStageBytes> stage;
+  Stage stage;
   const Rotation rotation = mirrored ? halfTurnFurther(shown_rotation) : shown_rotation;
   const cv::Size turned = rotatedSize(bgr.size(), rotation);
   const bool quarter = rotation == Rotation::quarter || rotation == Rotation::threeQuarters;
-  const int stage_pixels = static_cast<int>(kStageBytes / kPixelBytes);
+  const int stage_pixels = static_cast<int>(kStageBytes / kRgbaPixelBytes);
   const int piece = quarter ? std::min(turned.width, stage_pixels / kQuarterTurnRows)
                             : std::min(turned.width, stage_pixels);
   const int band = stage_pixels / piece;
@@ -68,13 +66,13 @@ void writeRgbaTiles(const cv::Mat& bgr, Rotation shown_rotation, bool mirrored,
     const int rows = std::min(band, turned.height - first_row);
     for (int first_col = 0; first_col < turned.width; first_col += piece) {
       const int cols = std::min(piece, turned.width - first_col);
-      const std::size_t tile_row = kPixelBytes * static_cast<std::size_t>(cols);
+      const std::size_t tile_row = kRgbaPixelBytes * static_cast<std::size_t>(cols);
       const cv::Rect tile(first_col, first_row, cols, rows);
       writeRgba(bgr(sourceOf(tile, bgr.size(), rotation)), rotation, stage.data(), tile_row);
       for (int r = 0; r < rows; ++r) {
         const int row = mirrored ? turned.height - 1 - (first_row + r) : first_row + r;
         sink.put(static_cast<std::size_t>(row) * row_stride +
-                     kPixelBytes * static_cast<std::size_t>(first_col),
+                     kRgbaPixelBytes * static_cast<std::size_t>(first_col),
                  stage.data() + static_cast<std::size_t>(r) * tile_row, tile_row);
       }
     }
@@ -150,14 +148,15 @@ std::optional<PreparedRead> prepareRgbaRead(image_pool& pool, int index, const F
   const bool converted = !source.colour.empty();
   if (!converted && source.yuv.empty()) return std::nullopt;
   const cv::Size size =
-      converted ? source.colour.size() : cv::Size(source.yuv.cols, source.yuv.rows / 3 * 2);
+      converted ? source.colour.size() : cv::Size(source.yuv.cols, nv21Height(source.yuv.rows));
   const cv::Rect region = framing.regionOf(size);
   const cv::Size turned = rotatedSize(region.size(), framing.rotation);
-  const std::int64_t row_bytes = std::int64_t{4} * turned.width;
+  const std::int64_t row_bytes = std::int64_t{kRgbaPixelBytes} * turned.width;
   if (row_stride < row_bytes) {
-    throw std::invalid_argument("row stride must be at least 4 x " + std::to_string(turned.width) +
-                                " = " + std::to_string(row_bytes) + " bytes for the " +
-                                sizeText(turned) + " image, got " + std::to_string(row_stride));
+    throw std::invalid_argument("row stride must be at least " + std::to_string(kRgbaPixelBytes) +
+                                " x " + std::to_string(turned.width) + " = " +
+                                std::to_string(row_bytes) + " bytes for the " + sizeText(turned) +
+                                " image, got " + std::to_string(row_stride));
   }
   const std::int64_t needed = stridedBytes(turned.height, row_bytes, row_stride);
   checkRoom(needed, available, [&] {

@@ -50,8 +50,8 @@ class PreparedRead {
 
 // The image's rows back to back, exactly as the pool holds each pixel. Empty when the pool has no
 // frame under `index`. Throws std::invalid_argument when the image needs more than `available`
-// bytes. Like every reader, it relies on the frame rule the pool keeps (image_pool.h) and checks
-// nothing of the image itself.
+// bytes. Like every reader, it relies on the frame rule (checkFrameViews, frame_checks.h) and
+// checks nothing of the image itself.
 std::optional<PreparedRead> preparePackedRead(image_pool& pool, int index, FrameImage image,
                                               std::int64_t available);
 

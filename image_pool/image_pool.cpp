@@ -15,6 +15,7 @@
 #include "pool_probe.h"
 #include "yuv_colour.h"
 
+using vistaloom::kRgbaPixelBytes;
 using vistaloom::Plane;
 using vistaloom::Yuv420Planes;
 
@@ -44,11 +45,6 @@ Plane packedRows(Plane plane, int row, int sample) {
   return plane;
 }
 
-// Below 2^31 each (checkFrameSize first), so neither product can wrap.
-std::uint64_t nv21Bytes(int width, int height) {
-  return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) / 2 * 3;
-}
-
 std::uint64_t bgrBytes(int width, int height) {
   return static_cast<std::uint64_t>(width) * 3 * static_cast<std::uint64_t>(height);
 }
@@ -64,19 +60,18 @@ void rgbaToBgr(const Plane& rgba, cv::Mat& bgr) {
     return;
   }
   vistaloom::Stage stage;
-  constexpr std::size_t kPixelBytes = 4;
-  const int piece = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(bgr.cols),
-                                                           vistaloom::kStageBytes / kPixelBytes));
-  const int band = static_cast<int>(vistaloom::kStageBytes / (kPixelBytes * piece));
-  const std::size_t piece_bytes = kPixelBytes * static_cast<std::size_t>(piece);
+  const int piece = static_cast<int>(std::min<std::size_t>(
+      static_cast<std::size_t>(bgr.cols), vistaloom::kStageBytes / kRgbaPixelBytes));
+  const int band = static_cast<int>(vistaloom::kStageBytes / (kRgbaPixelBytes * piece));
+  const std::size_t piece_bytes = kRgbaPixelBytes * static_cast<std::size_t>(piece);
   for (int first_col = 0; first_col < bgr.cols; first_col += piece) {
     const int cols = std::min(piece, bgr.cols - first_col);
     for (int first_row = 0; first_row < bgr.rows; first_row += band) {
       const int rows = std::min(band, bgr.rows - first_row);
       for (int r = 0; r < rows; ++r) {
         const std::size_t from = static_cast<std::size_t>(first_row + r) * rgba.row_stride +
-                                 kPixelBytes * static_cast<std::size_t>(first_col);
-        vistaloom::copyBytes(rgba, from, kPixelBytes * static_cast<std::size_t>(cols),
+                                 kRgbaPixelBytes * static_cast<std::size_t>(first_col);
+        vistaloom::copyBytes(rgba, from, kRgbaPixelBytes * static_cast<std::size_t>(cols),
                              stage.data() + static_cast<std::size_t>(r) * piece_bytes);
       }
       cv::Mat dst = bgr(cv::Rect(first_col, first_row, cols, rows));
@@ -153,7 +148,7 @@ image_pool::frame image_pool::newFrame(kind source, int width, int height) {
   f.source = source;
   if (source == kind::yuv) {
     // The colour image comes at the first getImage.
-    f.yuv.create(height / 2 * 3, width, CV_8UC1);
+    f.yuv.create(vistaloom::nv21Rows(height), width, CV_8UC1);
     f.grey = f.yuv.rowRange(0, height);
   } else {
     f.colour.create(height, width, CV_8UC3);
@@ -199,7 +194,7 @@ void image_pool::addYUVMat(int i, cv::Mat mat) {
 
 void image_pool::addYUVMat(int i, cv::Mat mat, vistaloom::YuvRange range) {
   CV_Assert(mat.type() == CV_8UC1 && mat.dims == 2 && mat.rows % 3 == 0 && mat.cols % 2 == 0);
-  const int height = mat.rows / 3 * 2;
+  const int height = vistaloom::nv21Height(mat.rows);
   CV_Assert(height % 2 == 0);
   addYuv420(i, mat.cols, height, vistaloom::nv21Planes(planeOf(mat, 0, 1), height), range);
 }
@@ -214,7 +209,7 @@ void image_pool::addYuv420(int i, int width, int height, const Yuv420Planes& pla
 void image_pool::addNV21(int i, int width, int height, const Plane& nv21,
                          vistaloom::SourceSize size, vistaloom::YuvRange range) {
   vistaloom::checkFrameSize("NV21", width, height, true);
-  vistaloom::checkSourceSize("NV21", width, height, nv21Bytes(width, height), nv21.size,
+  vistaloom::checkSourceSize("NV21", width, height, vistaloom::nv21Bytes(width, height), nv21.size,
                              size == vistaloom::SourceSize::exact);
   // Bytes enough for the frame hold each of its planes' samples.
   storeYuv420(i, width, height, vistaloom::nv21Planes(packedRows(nv21, width, 1), height), range);
@@ -262,9 +257,10 @@ void image_pool::storeBgr(int i, int width, int height, const Plane& bgr) {
 }
 
 void image_pool::addRgba(int i, int width, int height, const Plane& rgba) {
+  // A literal: CV_Assert reports its own text, which native callers already see.
   CV_Assert(rgba.pixel_stride == 4);
   vistaloom::checkFrameSize("RGBA", width, height, false);
-  vistaloom::checkPlane(rgba, height, width, 4);
+  vistaloom::checkPlane(rgba, height, width, kRgbaPixelBytes);
   intake(i, kind::colour, width, height, [&](frame& f) {
     rgbaToBgr(rgba, f.colour);
     vistaloom::probe(vistaloom::ProbePoint::intakeWriting, i);

@@ -42,7 +42,7 @@ class IMAGE_POOL_API image_pool {
   // per intake, under the frame's own lock; a frame only ever used through getGrey never converts.
   cv::Mat getGrey(int i);
   cv::Mat getImage(int i);
-  // The NV21 buffer the frame arrived in (height * 3 / 2 rows), or empty for frames added as BGR.
+  // The NV21 buffer the frame arrived in (vistaloom::nv21Rows), or empty for frames added as BGR.
   cv::Mat getYUV(int i);
   // The colour image if frame i has one ready, without converting; otherwise its NV21 samples, for
   // a reader that converts them straight into its own destination (yuv_colour.h gives exactly the
@@ -63,8 +63,8 @@ class IMAGE_POOL_API image_pool {
 
   // Stores a BGR colour frame (CV_8UC3); the grey image is derived from it once.
   void addImage(int i, cv::Mat mat);
-  // Stores an NV21 frame: a CV_8UC1 matrix of height * 3 / 2 rows with the Y plane on top, as a
-  // camera preview delivers it. The grey image is a header over the stored Y plane and the colour
+  // Stores an NV21 frame: a CV_8UC1 matrix of vistaloom::nv21Rows rows with the Y plane on top, as
+  // a camera preview delivers it. The grey image is a header over the stored Y plane and the colour
   // image is converted to BGR once, at the first getImage, in the samples' range (full unless
   // said: YuvRange). A caller that writes into the grey image before that changes the samples the
   // colour image is converted from.
@@ -81,7 +81,7 @@ class IMAGE_POOL_API image_pool {
   void addBgr(int i, int width, int height, const vistaloom::Plane& bgr);
   void addRgba(int i, int width, int height, const vistaloom::Plane& rgba);
   // A frame that arrives as one run of bytes, its rows unpadded from the plane's first byte on:
-  // width * height * 3 / 2 bytes of NV21, stored as addYUVMat stores it, or width * height * 3 of
+  // vistaloom::nv21Bytes of NV21, stored as addYUVMat stores it, or width * height * 3 of
   // BGR. After the frame size, the plane's size is checked against the frame's (frame_checks.h):
   // exactly for SourceSize::exact, at least for SourceSize::atLeast. Its strides are not read.
   void addNV21(int i, int width, int height, const vistaloom::Plane& nv21,
@@ -92,9 +92,8 @@ class IMAGE_POOL_API image_pool {
 
   // Stores the two views as given, sharing their buffers: for sources that already hold decoded
   // images, and for tests that need frames no camera would deliver. Throws std::invalid_argument,
-  // storing nothing, unless they keep the rule every frame keeps (checkFrameViews in
-  // frame_checks.h): a 2-D CV_8UC1 grey image and a 2-D CV_8UC3 colour image of the same size,
-  // either of which may be empty to stand for an image the frame does not have.
+  // storing nothing, unless they keep the frame rule (checkFrameViews in frame_checks.h), which
+  // also says what an empty view stands for.
   void setFrame(int i, cv::Mat grey, cv::Mat colour);
   void removeFrame(int i);
 

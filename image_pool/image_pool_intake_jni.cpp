@@ -98,9 +98,9 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_addRgba(
   guardJni(jenv, [&] {
     image_pool& target = poolFrom(pool);
     const JavaBytes bytes(jenv, direct, array, start, length, "rgba");
-    target.addRgba(
-        index, width, height,
-        planeOver(bytes, JavaArray(bytes), row_stride, 4, "rgba", "rowStride", "pixel stride"));
+    target.addRgba(index, width, height,
+                   planeOver(bytes, JavaArray(bytes), row_stride, vistaloom::kRgbaPixelBytes,
+                             "rgba", "rowStride", "pixel stride"));
   });
 }
 

@@ -47,6 +47,18 @@ struct Plane {
   std::size_t offset = 0;
 };
 
+// An RGBA pixel, as the pool takes it in and writes it out: R, G, B and A, one byte each.
+constexpr int kRgbaPixelBytes = 4;
+
+// An NV21 frame is height rows of Y samples, then height / 2 rows of interleaved V and U samples,
+// all width bytes long: height / 2 * 3 rows in all (height is even).
+inline int nv21Rows(int height) { return height / 2 * 3; }
+inline int nv21Height(int rows) { return rows / 3 * 2; }
+// Its bytes; width and height below 2^31 each (checkFrameSize first), so no product can wrap.
+inline std::uint64_t nv21Bytes(int width, int height) {
+  return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) / 2 * 3;
+}
+
 // How many bytes a source that holds one frame back to back must have: a Java array holds exactly
 // one frame, a buffer may go on past it.
 enum class SourceSize { exact, atLeast };

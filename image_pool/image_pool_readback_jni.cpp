@@ -44,10 +44,11 @@ jboolean readPacked(JNIEnv* jenv, jlong pool, jint index, FrameImage image, jobj
   });
 }
 
-jint frameExtent(JNIEnv* jenv, jlong pool, jint index, int cv::Mat::*extent) {
+// The frame's width or height in pixels (`side` is cv::Mat::cols or rows), or -1 with no frame.
+jint frameSide(JNIEnv* jenv, jlong pool, jint index, int cv::Mat::*side) {
   return guardJni(jenv, jint{-1}, [&] {
     const cv::Mat grey = poolFrom(pool).getGrey(index);
-    return grey.empty() ? jint{-1} : static_cast<jint>(grey.*extent);
+    return grey.empty() ? jint{-1} : static_cast<jint>(grey.*side);
   });
 }
 
@@ -98,14 +99,14 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameWidth(
                                                                                 jclass, jlong pool,
                                                                                 jobject,
                                                                                 jint index) {
-  return frameExtent(jenv, pool, index, &cv::Mat::cols);
+  return frameSide(jenv, pool, index, &cv::Mat::cols);
 }
 
 JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_image_1poolJNI_frameHeight(JNIEnv* jenv,
                                                                                  jclass, jlong pool,
                                                                                  jobject,
                                                                                  jint index) {
-  return frameExtent(jenv, pool, index, &cv::Mat::rows);
+  return frameSide(jenv, pool, index, &cv::Mat::rows);
 }
 
 }  // extern "C"

@@ -118,7 +118,7 @@ Yuv420Planes nv21Planes(const Plane& whole, int height) {
 
 void packNV21(const Yuv420Planes& planes, int width, int height, cv::Mat& nv21) {
   CV_Assert(nv21.type() == CV_8UC1 && nv21.isContinuous() && nv21.cols == width &&
-            nv21.rows == height / 2 * 3);
+            nv21.rows == nv21Rows(height));
   packY(planes.y, width, height, nv21.data);
 
   const Plane& u = planes.u;

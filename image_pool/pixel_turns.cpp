@@ -4,15 +4,15 @@
 
 #include <opencv2/core/hal/intrin.hpp>
 
+#include "image_pool_planes.h"
+
 namespace vistaloom {
 
 namespace {
 
-constexpr int kPixelBytes = 4;
-
 // Pixels are moved with memcpy: a caller's rows need not be 4-byte aligned.
 inline void copyPixel(std::uint8_t* to, const std::uint8_t* from) {
-  std::memcpy(to, from, kPixelBytes);
+  std::memcpy(to, from, kRgbaPixelBytes);
 }
 
 struct Picture {
@@ -20,8 +20,8 @@ struct Picture {
   std::uint8_t* dst;
   std::ptrdiff_t stride;
 
-  const std::uint8_t* at(int y, int x) const { return src.ptr(y) + kPixelBytes * x; }
-  std::uint8_t* to(int y, int x) const { return dst + y * stride + kPixelBytes * x; }
+  const std::uint8_t* at(int y, int x) const { return src.ptr(y) + kRgbaPixelBytes * x; }
+  std::uint8_t* to(int y, int x) const { return dst + y * stride + kRgbaPixelBytes * x; }
 };
 
 #if CV_SIMD128
@@ -52,7 +52,8 @@ void quarterTurn(const Picture& p, bool clockwise) {
   block_cols = cols / kBlock * kBlock;
   const std::ptrdiff_t src_step = static_cast<std::ptrdiff_t>(p.src.step[0]);
   // Down the source, a block's turned rows move right (clockwise) or left by four pixels.
-  const std::ptrdiff_t dst_advance = clockwise ? -kBlock * kPixelBytes : kBlock * kPixelBytes;
+  const std::ptrdiff_t dst_advance =
+      clockwise ? -kBlock * kRgbaPixelBytes : kBlock * kRgbaPixelBytes;
   for (int c = 0; c < block_cols; c += kBlock) {
     // Source rows r..r+3 of columns c..c+3; their turned rows start where the block's first
     // source row lands.
@@ -115,7 +116,7 @@ void turnPixels(const cv::Mat& rgba, Rotation rotation, std::uint8_t* dst,
     case Rotation::none:
       for (int y = 0; y < rgba.rows; ++y) {
         std::memcpy(picture.to(y, 0), rgba.ptr(y),
-                    kPixelBytes * static_cast<std::size_t>(rgba.cols));
+                    kRgbaPixelBytes * static_cast<std::size_t>(rgba.cols));
       }
       return;
     case Rotation::quarter:

@@ -12,7 +12,6 @@ namespace vistaloom {
 
 namespace {
 
-constexpr int kPixelBytes = 4;
 // A tile is converted to RGBA in a stage on the stack of the thread that converts it, then turned
 // into place: a stage big enough that the calls per tile and per row cost little next to its
 // pixels, small enough to stay in the first-level cache while it is turned. libyuv's RGBA rows are
@@ -112,7 +111,7 @@ struct TiledBands {
   std::ptrdiff_t row_stride;
 
   void operator()(const cv::Range& band) const {
-    std::array<std::uint8_t, kPixelBytes * kStagePixels> stage;
+    std::array<std::uint8_t, kRgbaPixelBytes * kStagePixels> stage;
     const cv::Range cols = shape.quarter ? band : cv::Range(0, region.width);
     const cv::Range rows = shape.quarter ? cv::Range(0, region.height) : band;
     const auto write = [&](int x, int y) {
@@ -121,7 +120,7 @@ struct TiledBands {
       const cv::Mat rgba = convertTile(nv21, range, region, part, stage.data());
       const cv::Rect at = turnedTile(part, region.size(), shape.turn);
       const std::ptrdiff_t row = mirrored ? shape.turned.height - 1 - at.y : at.y;
-      turnPixels(rgba, shape.turn, dst + row * row_stride + kPixelBytes * at.x,
+      turnPixels(rgba, shape.turn, dst + row * row_stride + kRgbaPixelBytes * at.x,
                  mirrored ? -row_stride : row_stride);
     };
     if (shape.quarter) {
@@ -159,8 +158,8 @@ void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rot
 
 void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rotation rotation,
                        bool mirrored, std::size_t row_stride, const ByteSink& sink) {
-  std::array<std::uint8_t, kPixelBytes * kSinkStagePixels> stage;
-  std::array<std::uint8_t, kPixelBytes * kSinkStagePixels> turned;
+  std::array<std::uint8_t, kRgbaPixelBytes * kSinkStagePixels> stage;
+  std::array<std::uint8_t, kRgbaPixelBytes * kSinkStagePixels> turned;
   const Shape shape(region, rotation, mirrored);
   const cv::Size tile = tileSize(region.size(), shape.quarter, kSinkStagePixels);
   for (int y = 0; y < region.height; y += tile.height) {
@@ -169,12 +168,12 @@ void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rot
                           std::min(tile.height, region.height - y));
       const cv::Mat rgba = convertTile(nv21, range, region, part, stage.data());
       const cv::Rect at = turnedTile(part, region.size(), shape.turn);
-      const std::size_t tile_row = static_cast<std::size_t>(kPixelBytes) * at.width;
+      const std::size_t tile_row = static_cast<std::size_t>(kRgbaPixelBytes) * at.width;
       turnPixels(rgba, shape.turn, turned.data(), static_cast<std::ptrdiff_t>(tile_row));
       for (int r = 0; r < at.height; ++r) {
         const int row = mirrored ? shape.turned.height - 1 - (at.y + r) : at.y + r;
         sink.put(static_cast<std::size_t>(row) * row_stride +
-                     static_cast<std::size_t>(kPixelBytes) * at.x,
+                     static_cast<std::size_t>(kRgbaPixelBytes) * at.x,
                  turned.data() + r * tile_row, tile_row);
       }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image_pool_planes.h"
 #include "rgba_turns.h"
 #include "rgba_turns_forms.h"
 
@@ -48,19 +49,20 @@ void quarterTurnScalar(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
     const std::ptrdiff_t x = clockwise ? bgr.rows - 1 - r : r;
     for (int c = col_begin; c < col_end; ++c) {
       const std::ptrdiff_t y = clockwise ? c : bgr.cols - 1 - c;
-      writePixel(src + 3 * c, dst + y * row_stride + 4 * x);
+      writePixel(src + 3 * c, dst + y * row_stride + kRgbaPixelBytes * x);
     }
   }
 }
 
 // Destination pixels [first, end) of a row as it is, from the source row `src`.
 void straightScalar(const std::uint8_t* src, std::uint8_t* dst, int first, int end) {
-  for (int x = first; x < end; ++x) writePixel(src + 3 * x, dst + 4 * x);
+  for (int x = first; x < end; ++x) writePixel(src + 3 * x, dst + kRgbaPixelBytes * x);
 }
 
 // Destination pixels [first, end) of a row turned by half, from the source row `src`.
 void halfTurnScalar(const std::uint8_t* src, std::uint8_t* dst, int width, int first, int end) {
-  for (int x = first; x < end; ++x) writePixel(src + 3 * (width - 1 - x), dst + 4 * x);
+  for (int x = first; x < end; ++x)
+    writePixel(src + 3 * (width - 1 - x), dst + kRgbaPixelBytes * x);
 }
 
 // VISTALOOM_PORTABLE_RGBA builds the scalar forms alone, as a target without OpenCV's 128-bit
@@ -97,9 +99,8 @@ CV_ALWAYS_INLINE void rgbaWords(const std::uint8_t* src, cv::v_uint32x4 words[kG
 // words are transposed 4 by 4, so that every store writes 4 whole destination pixels (the rows'
 // order reversed for a clockwise turn). The blocks go down all source rows before moving right:
 // the 16 destination rows of a column of blocks fill from one end to the other, which the
-// prefetchers follow. Measured at 1280x720 and 1920x1080 against bands of 64 to 256 rows, and
-// against tiles of 4 to 64 rows by 64 to 256 columns gathered one word per pixel: whole columns
-// were the fastest at every size, by up to a third at 1920x1080.
+// prefetchers follow. Whole columns beat bands of rows and tiles gathered one word per pixel at
+// every size measured (docs/performance.md, the tile sizes).
 //
 // Inlined, so that the words stay in registers: a call passes them through memory. The block of
 // source rows r..r+3 (from `src`, `step` apart) and 16 columns, into 16 destination
@@ -133,12 +134,13 @@ void quarterTurnParts(const cv::Mat& bgr, bool clockwise, std::uint8_t* dst,
       if (clockwise) {
         // Rows r + 3 down to r land left to right from x = rows - 4 - r, in rows c0 on.
         const std::ptrdiff_t x = bgr.rows - kGroup - r;
-        quarterTurnBlock(src, bgr.step[0], true, dst + c0 * row_stride + 4 * x, row_stride);
+        quarterTurnBlock(src, bgr.step[0], true, dst + c0 * row_stride + kRgbaPixelBytes * x,
+                         row_stride);
       } else {
         // Rows r to r + 3 land left to right from x = r, in rows cols - 1 - c0 downwards.
         const std::ptrdiff_t y = bgr.cols - 1 - c0;
-        quarterTurnBlock(src, bgr.step[0], false, dst + y * row_stride + 4 * std::ptrdiff_t{r},
-                         -row_stride);
+        quarterTurnBlock(src, bgr.step[0], false,
+                         dst + y * row_stride + kRgbaPixelBytes * std::ptrdiff_t{r}, -row_stride);
       }
     }
   }
@@ -153,7 +155,7 @@ void straightRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
     cv::v_uint32x4 words[kGroup];
     rgbaWords(src + 3 * x, words);
     for (int k = 0; k < kGroup; ++k) {
-      cv::v_store(reinterpret_cast<unsigned*>(dst + 4 * (x + kGroup * k)), words[k]);
+      cv::v_store(reinterpret_cast<unsigned*>(dst + kRgbaPixelBytes * (x + kGroup * k)), words[k]);
     }
   }
   straightScalar(src, dst, end, width);
@@ -161,8 +163,8 @@ void straightRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 
 #if CV_SSSE3
 // With byte shuffles (the SSE4.1 build) a half turn splits 16 pixels into channels, reverses each
-// channel and joins them as R, G, B, 255 words: 0.85-0.87 of the time of the gather below at
-// 640x480 to 1920x1080.
+// channel and joins them as R, G, B, 255 words, faster than the gather below once the split is
+// shuffles (docs/performance.md, the half turn).
 void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
   const int end = width / kLanes * kLanes;
   for (int x = 0; x < end; x += kLanes) {
@@ -172,7 +174,7 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
     cv::v_uint32x4 words[kGroup];
     rgbaWords(cv::v_reverse(b), cv::v_reverse(g), cv::v_reverse(r), words);
     for (int k = 0; k < kGroup; ++k) {
-      cv::v_store(reinterpret_cast<unsigned*>(dst + 4 * (x + kGroup * k)), words[k]);
+      cv::v_store(reinterpret_cast<unsigned*>(dst + kRgbaPixelBytes * (x + kGroup * k)), words[k]);
     }
   }
   halfTurnScalar(src, dst, width, end, width);
@@ -182,7 +184,7 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 // left in the source row, with one 32-bit load each, so that the gather itself reverses them;
 // shifts and masks then make each word's B, G, R and following byte into R, G, B, 255. That takes
 // about half the shuffles of splitting 16 pixels into channels and joining them again reversed
-// (measured 0.7 of its time at 1280x720). A load reads the byte after its pixel, so none starts at
+// (docs/performance.md, the half turn). A load reads the byte after its pixel, so none starts at
 // a row's last pixel, whose next byte may lie past the image.
 std::uint32_t loadWord(const std::uint8_t* p) {
   std::uint32_t word;
@@ -205,7 +207,7 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
   halfTurnScalar(src, dst, width, 0, 1);
   const int end = 1 + (width - 1) / kGroup * kGroup;
   for (int x = 1; x < end; x += kGroup) {
-    cv::v_store(reinterpret_cast<unsigned*>(dst + 4 * x),
+    cv::v_store(reinterpret_cast<unsigned*>(dst + kRgbaPixelBytes * x),
                 reversedRgbaWords(src + 3 * (width - 1 - x)));
   }
   halfTurnScalar(src, dst, width, end, width);

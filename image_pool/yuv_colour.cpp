@@ -11,7 +11,7 @@ namespace vistaloom {
 
 namespace {
 
-int frameHeight(const cv::Mat& nv21) { return nv21.rows / 3 * 2; }
+int frameHeight(const cv::Mat& nv21) { return nv21Height(nv21.rows); }
 
 // libyuv names formats by their 32-bit words, so its RGB24 is B, G, R in memory and its ABGR is
 // R, G, B, A. R, G, B, A from NV21 is its NV12-to-ARGB row read with the chroma order swapped and

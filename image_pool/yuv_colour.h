@@ -14,7 +14,7 @@ namespace vistaloom {
 // The rectangle of whole 2x2 chroma blocks that covers `area`.
 cv::Rect chromaAligned(cv::Rect area);
 
-// The whole NV21 frame (height * 3 / 2 rows of CV_8UC1) as BGR into `bgr`, which is (re)created
+// The whole NV21 frame (nv21Rows(height) rows of CV_8UC1) as BGR into `bgr`, which is (re)created
 // at the frame's size; split over OpenCV's threads where that pays.
 void nv21ToBgr(const cv::Mat& nv21, YuvRange range, cv::Mat& bgr);
 

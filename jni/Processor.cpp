@@ -52,8 +52,8 @@ void Processor::processImage(int input_idx, image_pool* pool, int feature_type) 
   cv::Mat img = pool->getImage(input_idx);
   if (img.empty() || greyimage.empty()) return;
 
-  // Every frame of the pool is a grey CV_8UC1 and a colour CV_8UC3 image of the same size
-  // (image_pool.h), which the pipelines write into in place.
+  // The pipelines write into the frame's images in place, which the frame rule makes safe
+  // (checkFrameViews, frame_checks.h).
   const Pipeline pipeline = pipelineFor(feature_type);
   if (pipeline != nullptr) pipeline(greyimage, img);
 }

@@ -24,9 +24,9 @@ class Processor {
   Processor() = default;
   virtual ~Processor() = default;
 
-  // Missing frames (either view empty) and unknown feature types are silent no-ops. The pool keeps
-  // every frame a 2-D CV_8UC1 grey image and a CV_8UC3 colour image of the same size
-  // (image_pool.h), which is what the pipelines write into in place.
+  // Missing frames (either view empty) and unknown feature types are silent no-ops. The pipelines
+  // write into the frame's images in place, as the frame rule lets them (checkFrameViews,
+  // frame_checks.h).
   void processImage(int input_idx, image_pool* pool, int feature_type);
 
   // What the line and circle detectors find on frame input_idx, handed out as data instead of

@@ -5,8 +5,8 @@
 namespace vistaloom {
 
 // Replaces both of the frame's images with greyimage's Canny edge map (white edges on black),
-// writing into the views' own buffers. The views must already have the type and size every frame
-// of the pool has (image_pool.h): a grey CV_8UC1 and a colour CV_8UC3 image of the same size.
+// writing into the views' own buffers. The views must keep the frame rule every frame of the pool
+// keeps (checkFrameViews, frame_checks.h).
 void drawEdgeView(cv::Mat& greyimage, cv::Mat& img);
 
 }  // namespace vistaloom

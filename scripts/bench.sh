@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what the library costs per frame against OpenCV called directly (C++) and against the
 # same pipelines written with OpenCV's Java bindings, plus the cost of a no-op call across JNI and
-# throughput with several Java threads, then prints one table of the results. Takes a few minutes.
+# throughput with several Java threads, then prints one table of the results (how long it takes:
+# docs/performance.md).
 #   BUILD_DIR     build folder (default: build-bench), configured as a Release build
 #   REPETITIONS   repetitions of each C++ benchmark, of which the median counts (default: 10)
 #   MIN_TIME      seconds each C++ repetition runs at least (default: 0.25; 4 times that for the
@@ -12,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 
 ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}"
 
@@ -19,11 +21,10 @@ build_dir=${BUILD_DIR:-build-bench}
 repetitions=${REPETITIONS:-10}
 min_time=${MIN_TIME:-0.25}
 opencv_threads=${OPENCV_THREADS:-1}
-jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_WERROR=ON \
-  -DVISTALOOM_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build_dir" --parallel "$jobs" --target vistaloom_bench vistaloom_bench_jar >/dev/null
+cmake_configure "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_BUILD_BENCH=ON \
+  -DBUILD_TESTING=OFF >/dev/null
+cmake_build "$build_dir" --target vistaloom_bench vistaloom_bench_jar >/dev/null
 if [ ! -f "$build_dir/bench-java.sh" ]; then
   echo "The Java benchmark was not configured: are OpenCV's Java bindings installed?" >&2
   exit 1

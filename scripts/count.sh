@@ -21,6 +21,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 source scripts/lib/packages.sh
 source scripts/lib/arches.sh
+source scripts/lib/build.sh
 
 arches=("$@")
 [ ${#arches[@]} -eq 0 ] && arches=(host armhf arm64)
@@ -29,7 +30,6 @@ frames=${FRAMES:-10}
 frame_sizes=${FRAME_SIZES-640x480,1280x720,1920x1080}
 frame_frames=${FRAME_FRAMES:-3}
 results=build-count/counts
-jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$results"
 rm -f "$results"/*.records
 
@@ -38,7 +38,7 @@ if [ -n "${PHOTO:-}" ]; then
   case "$PHOTO" in
     *.ppm) cp "$PHOTO" "$results/photo.ppm" ;;
     *)
-      ensure_packages libjpeg-turbo-progs
+      ensure_packages "${VISTALOOM_PHOTO_PACKAGES[@]}"
       djpeg -pnm "$PHOTO" >"$results/photo.ppm"
       ;;
   esac
@@ -46,8 +46,8 @@ if [ -n "${PHOTO:-}" ]; then
 fi
 
 # Release builds of the counting program only: no tests, no Java, no benchmarks.
-count_options=(-DCMAKE_BUILD_TYPE=Release -DVISTALOOM_WERROR=ON -DBUILD_TESTING=OFF
-  -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF)
+count_options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVISTALOOM_BUILD_JAVA=OFF
+  -DVISTALOOM_BUILD_BENCH=OFF)
 
 # One counting process per architecture, size and kind (the pipelines, the whole frame), all at
 # once: each is single-threaded. Each run is NAME followed by the counting program's arguments.
@@ -60,8 +60,8 @@ for size in ${frame_sizes//,/ }; do
 done
 count_host() {
   ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}"
-  cmake -S . -B build-count "${count_options[@]}" >/dev/null
-  cmake --build build-count --parallel "$jobs" --target vistaloom_count >/dev/null
+  cmake_configure build-count "${count_options[@]}" >/dev/null
+  cmake_build build-count --target vistaloom_count >/dev/null
   local run name args
   for run in "${runs[@]}"; do
     read -r name args <<<"$run"
@@ -82,13 +82,13 @@ count_cross() {
     echo "count.sh: unknown architecture $arch (host, armhf, arm64)" >&2
     exit 2
   }
-  ensure_packages "$CROSS_GNU_PACKAGE" qemu-user gcc make cmake
+  ensure_packages "$CROSS_GNU_PACKAGE" "${VISTALOOM_COUNT_CROSS_PACKAGES[@]}"
   local out=build-$arch qemu=$CROSS_QEMU sysroot=$repo/build-$arch/sysroot
   bash scripts/cross-sysroot.sh "$arch" "$out" >/dev/null
-  cmake -S . -B "$out/count" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
+  cmake_configure "$out/count" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
     -DVISTALOOM_CROSS_ARCH="$arch" -DVISTALOOM_CROSS_COMPILER=gnu \
     -DVISTALOOM_CROSS_SYSROOT="$sysroot" "${count_options[@]}" >/dev/null
-  cmake --build "$out/count" --parallel "$jobs" --target vistaloom_count >/dev/null
+  cmake_build "$out/count" --target vistaloom_count >/dev/null
   # The plugin runs inside qemu, so it is built for the host, against the API header of its own.
   gcc -std=c11 -O2 -shared -fPIC -Wall -Wextra -Wpedantic -Werror -o "$out/count/insn_count.so" \
     bench/count/qemu/insn_count.c

@@ -11,7 +11,10 @@
 set -euo pipefail
 
 arch=${1:?usage: cross-sysroot.sh ARCH BUILD_DIR}
-source "$(dirname "${BASH_SOURCE[0]}")/lib/arches.sh"
+lib=$(dirname "${BASH_SOURCE[0]}")/lib
+source "$lib/arches.sh"
+source "$lib/packages.sh"
+source "$lib/build.sh"
 cross_arch "$arch" || {
   echo "cross-sysroot: unknown architecture '$arch' (armhf or arm64)" >&2
   exit 2
@@ -22,26 +25,15 @@ stamp=$sysroot/.vistaloom-sysroot-complete
 apt_dir=$build_dir/apt
 debs=$build_dir/debs
 
-# What the project links and runs against. Everything these depend on comes along.
-roots=(
-  libopencv-core-dev
-  libopencv-imgproc-dev
-  libyuv-dev
-  libgtest-dev
-  libgmock-dev
-  openjdk-17-jre-headless
-)
+# What is left out of the sysroot's packages, as one pattern for grep -E.
+exclude="^($(IFS='|' && echo "${VISTALOOM_SYSROOT_EXCLUDED[*]}"))\$"
 
-# OpenCV's core links libGLX, whose vendor library (mesa, and through it LLVM) is only ever
-# loaded with dlopen by an OpenGL client. Nothing here is one, so the GL driver stack and what
-# only it needs are left out: about 45 MB of downloads.
-exclude='^(libglx-mesa0|libgl1-mesa-dri|libglapi-mesa|libllvm[0-9]+|libz3-[0-9]+|libdrm.*'
-exclude+='|libxcb-(dri2|dri3|glx|present|randr|shm|sync|xfixes)[0-9-]*|libxshmfence1|libxxf86vm1'
-exclude+='|libsensors.*|libelf1|libedit2|libxml2|libicu[0-9]+|libx11-xcb1|libxext6|libxfixes3)$'
-
-# The stamp names this script's content and the architecture: a change to the package set builds a
-# new sysroot.
-key="$arch $(sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1)"
+# The stamp names this script's content, the package set and the architecture: a change to either
+# builds a new sysroot.
+key="$arch $({
+  cat "${BASH_SOURCE[0]}"
+  printf '%s\n' "${VISTALOOM_SYSROOT_PACKAGES[@]}" -- "${VISTALOOM_SYSROOT_EXCLUDED[@]}"
+} | sha256sum | cut -d' ' -f1)"
 if [[ -f $stamp && $(cat "$stamp") == "$key" ]]; then
   echo "$arch sysroot: reusing $sysroot"
   exit 0
@@ -90,7 +82,7 @@ apt-get -q update >"$apt_dir/update.log" 2>&1 || {
 }
 
 # Resolve the whole dependency closure as an install onto an empty system would.
-apt-get -s install "${roots[@]}" >"$apt_dir/resolve.log" 2>&1 || {
+apt-get -s install "${VISTALOOM_SYSROOT_PACKAGES[@]}" >"$apt_dir/resolve.log" 2>&1 || {
   cat "$apt_dir/resolve.log" >&2
   exit 1
 }
@@ -109,7 +101,7 @@ for name in "${wanted[@]}"; do
   files=("$debs/${name}"_*.deb)
   # Only the newest file of a package, should an older download still be lying around.
   printf '%s\n' "${files[@]}" | sort -V | tail -n1
-done | xargs -P "$(nproc)" -I{} dpkg-deb -x {} "$sysroot.new"
+done | xargs -P "$BUILD_JOBS" -I{} dpkg-deb -x {} "$sysroot.new"
 
 cd "$sysroot.new"
 # Absolute links point into the host once the tree is not at /: make them relative.

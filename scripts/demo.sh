@@ -17,15 +17,15 @@ for arg in "$@"; do
 done
 
 source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/build.sh"
 ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}" "${VISTALOOM_DEMO_PACKAGES[@]}"
 
 build_dir=${DEMO_BUILD_DIR:-$root/build-release}
-jobs=$(nproc 2>/dev/null || echo 2)
 log="$build_dir/demo-build.log"
 mkdir -p "$build_dir"
 echo "Building the library and the demo (Release) in $build_dir ..." >&2
 if ! { cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-  cmake --build "$build_dir" --target vistaloom_demo_jar --parallel "$jobs"; } >"$log" 2>&1; then
+  cmake_build "$build_dir" --target vistaloom_demo_jar; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "demo: the build failed; its full output is in $log" >&2
   exit 1

@@ -31,7 +31,7 @@ for jar in "$@"; do
   library_jars+=("$(realpath "$jar")")
 done
 
-ensure_packages proguard-cli
+ensure_packages "${VISTALOOM_SHRINK_PACKAGES[@]}"
 java_home=${JAVA_HOME:-$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")}
 ct_sym=$java_home/lib/ct.sym
 [ -f "$ct_sym" ] || { echo "no $ct_sym: set JAVA_HOME to a JDK 9 or later" >&2; exit 1; }

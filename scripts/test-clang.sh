@@ -10,14 +10,12 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 
 ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}" "${VISTALOOM_CLANG_PACKAGES[@]}"
 
-build_dir=${BUILD_DIR:-build-clang}
-jobs=$(nproc 2>/dev/null || echo 2)
 lld=-fuse-ld=lld
-cmake -S . -B "$build_dir" -DVISTALOOM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-19 \
+build_and_test "${BUILD_DIR:-build-clang}" -DCMAKE_CXX_COMPILER=clang++-19 \
   -DCMAKE_EXE_LINKER_FLAGS="$lld" -DCMAKE_SHARED_LINKER_FLAGS="$lld" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$lld" -DVISTALOOM_BUILD_BENCH=OFF -DVISTALOOM_GTEST_PER_CASE=OFF
-cmake --build "$build_dir" --parallel "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" -LE bench "$@"
+  -DCMAKE_MODULE_LINKER_FLAGS="$lld" -DVISTALOOM_BUILD_BENCH=OFF -DVISTALOOM_GTEST_PER_CASE=OFF \
+  -- -LE bench "$@"

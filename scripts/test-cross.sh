@@ -13,10 +13,9 @@
 # host's dpkg. Everything else lives in build-ARCH/, which is reused on the next run.
 # The build is a Release one, since debug information would only make the cross builds slower,
 # and each GoogleTest program is one ctest entry, since every process starts slowly under qemu.
-# The Java tests that run long are shortened, because emulation is slow: 10,000 soak iterations
-# (VISTALOOM_SOAK_ITERATIONS overrides it), 200 unclosed pools (a 32-bit process cannot hold the
-# host run's 2,000 of 640x480), 500,000 unclosed processors (8 MB, twice the bound the test
-# allows) and 300 tries per frame race (the host run makes thousands).
+# The Java tests that run long are shortened, because emulation is slow, and a 32-bit process
+# cannot hold as many unclosed pools as the host run makes (the counts: docs/testing.md, "The ARM
+# runs"); VISTALOOM_SOAK_ITERATIONS overrides the soak's.
 set -euo pipefail
 
 arch=${1:?usage: test-cross.sh armhf|arm64 [ctest arguments...]}
@@ -24,54 +23,46 @@ shift
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
 source scripts/lib/arches.sh
+source scripts/lib/packages.sh
+source scripts/lib/build.sh
 cross_arch "$arch" || {
   echo "test-cross: unknown architecture '$arch' (armhf or arm64)" >&2
   exit 2
 }
 toolchain=${VISTALOOM_CROSS_COMPILER:-$CROSS_COMPILER}
 out=build-$arch
-jobs=$(nproc)
-started=$SECONDS
-phase_start=$SECONDS
-phase() {
-  echo "test-$arch: $1 took $((SECONDS - phase_start)) s"
-  phase_start=$SECONDS
-}
 
-# Host packages only: the cross compiler, qemu, and what the build needs on the host side (CMake,
-# javac and the nullability annotations for the jars, JUnit for the Java tests). The target's
-# libraries come from the sysroot.
-source scripts/lib/packages.sh
+# Host packages only; the target's libraries come from the sysroot.
 toolchain_packages=()
 if [[ $toolchain == clang ]]; then
   toolchain_packages=("${VISTALOOM_CLANG_PACKAGES[@]}")
 fi
-ensure_packages "$CROSS_GNU_PACKAGE" "${toolchain_packages[@]}" qemu-user make cmake binutils \
-  openjdk-17-jdk-headless libjetbrains-annotations-java junit5
-phase "host packages"
+timed "host packages" ensure_packages "$CROSS_GNU_PACKAGE" "${toolchain_packages[@]}" \
+  "${VISTALOOM_CROSS_PACKAGES[@]}"
 
-bash scripts/cross-sysroot.sh "$arch" "$out"
+timed "sysroot" bash scripts/cross-sysroot.sh "$arch" "$out"
 sysroot=$repo/$out/sysroot
-phase "sysroot"
 
 qemu=$(command -v "$CROSS_QEMU")
 target_java=$sysroot/$CROSS_JVM/bin/java
 emulated=(-DVISTALOOM_SOAK_ITERATIONS="${VISTALOOM_SOAK_ITERATIONS:-10000}"
   -DVISTALOOM_UNCLOSED_POOLS=200 -DVISTALOOM_UNCLOSED_PROCESSORS=500000 -DVISTALOOM_RACE_TRIES=300)
-cmake -S . -B "$out/build-$toolchain" \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_GTEST_PER_CASE=OFF \
-  -DVISTALOOM_CROSS_ARCH="$arch" -DVISTALOOM_CROSS_COMPILER="$toolchain" \
-  -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
-  -DVISTALOOM_WERROR=ON \
-  -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$target_java" \
-  -DVISTALOOM_TEST_JAVA_ARCH="$CROSS_JAVA_ARCH" "${emulated[@]}" >"$out/configure.log" || {
-  cat "$out/configure.log"
-  exit 1
+cross_build=$out/build-$toolchain
+# CMake's own output goes to a log, shown only when configuring fails.
+configure_and_build_cross() {
+  cmake_configure "$cross_build" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-cross.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DVISTALOOM_GTEST_PER_CASE=OFF \
+    -DVISTALOOM_CROSS_ARCH="$arch" -DVISTALOOM_CROSS_COMPILER="$toolchain" \
+    -DVISTALOOM_CROSS_SYSROOT="$sysroot" \
+    -DVISTALOOM_TEST_JAVA="$qemu;-L;$sysroot;$target_java" \
+    -DVISTALOOM_TEST_JAVA_ARCH="$CROSS_JAVA_ARCH" "${emulated[@]}" >"$out/configure.log" || {
+    cat "$out/configure.log"
+    exit 1
+  }
+  cmake_build "$cross_build"
 }
-cmake --build "$out/build-$toolchain" --parallel "$jobs"
-phase "cross build ($toolchain)"
+timed "cross build ($toolchain)" configure_and_build_cross
 
-ctest --test-dir "$out/build-$toolchain" --output-on-failure --parallel "$jobs" "$@"
-phase "tests under qemu"
-echo "test-$arch: all done in $((SECONDS - started)) s"
+timed "tests under qemu" run_ctest "$cross_build" "$@"
+print_timings "test-$arch steps"

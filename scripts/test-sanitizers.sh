@@ -8,16 +8,13 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 
-# clang's sanitizer runtimes and libFuzzer are in libclang-rt; llvm-14 brings llvm-symbolizer, which
-# turns the addresses of a report into function names and lines. gcc's ThreadSanitizer comes with g++.
-SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
-ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}" "${SANITIZER_PACKAGES[@]}"
+ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}" "${VISTALOOM_SANITIZER_PACKAGES[@]}"
 
 asan_dir=${ASAN_BUILD_DIR:-build-asan}
 tsan_dir=${TSAN_BUILD_DIR:-build-tsan}
 fuzz_seconds=${FUZZ_SECONDS:-60}
-jobs=$(nproc 2>/dev/null || echo 2)
 
 # A report stops the process at once with a non-zero status, never a warning to scroll past.
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=23:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1
@@ -31,26 +28,10 @@ if [ -x /usr/bin/llvm-symbolizer-14 ]; then
   export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 fi
 
-declare -a timings=()
-timed() {
-  local name=$1
-  shift
-  local start=$SECONDS
-  echo "== $name" >&2
-  "$@"
-  timings+=("$(printf '%-34s %4ds' "$name" $((SECONDS - start)))")
-}
-
 # No Java (the VM), and no benchmarks: they time rather than test, and their allocation counter
 # replaces malloc, which the sanitizers' own allocator must own. One ctest entry per test program:
 # a sanitized process is slow to start.
-configure_and_build() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -DVISTALOOM_WERROR=ON -DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF \
-    -DVISTALOOM_GTEST_PER_CASE=OFF "$@"
-  cmake --build "$dir" --parallel "$jobs"
-}
+sanitized=(-DVISTALOOM_BUILD_JAVA=OFF -DVISTALOOM_BUILD_BENCH=OFF -DVISTALOOM_GTEST_PER_CASE=OFF)
 
 fuzz() {
   # New inputs go to a working corpus in the build folder; the committed seeds are only read. A
@@ -65,24 +46,21 @@ fuzz() {
   fi
 }
 
-timed "asan+ubsan: build (clang)" configure_and_build "$asan_dir" -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVISTALOOM_SANITIZE=address,undefined -DVISTALOOM_BUILD_FUZZERS=ON
-timed "asan+ubsan: C++ tests and corpus" \
-  ctest --test-dir "$asan_dir" --output-on-failure --parallel "$jobs"
+timed "asan+ubsan: build (clang)" configure_and_build "$asan_dir" "${sanitized[@]}" \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DVISTALOOM_SANITIZE=address,undefined -DVISTALOOM_BUILD_FUZZERS=ON
+timed "asan+ubsan: C++ tests and corpus" run_ctest "$asan_dir"
 if [ "$fuzz_seconds" -gt 0 ]; then
   timed "asan+ubsan: fuzz ${fuzz_seconds}s" fuzz
 fi
 
-timed "tsan: build (gcc)" configure_and_build "$tsan_dir" -DCMAKE_CXX_COMPILER=g++ \
-  -DVISTALOOM_SANITIZE=thread
-tsan_ctest=(ctest --test-dir "$tsan_dir" --output-on-failure --parallel "$jobs")
+timed "tsan: build (gcc)" configure_and_build "$tsan_dir" "${sanitized[@]}" \
+  -DCMAKE_CXX_COMPILER=g++ -DVISTALOOM_SANITIZE=thread
 # gcc 12's ThreadSanitizer stops at start-up ("unexpected memory mapping") on kernels that randomise
 # addresses over more bits than it knows; without address randomisation it runs.
 if ! "$tsan_dir/bin/image_pool_test" --gtest_list_tests >/dev/null 2>&1; then
   echo "ThreadSanitizer cannot start here; running the tests without address randomisation" >&2
-  tsan_ctest=(setarch "$(uname -m)" -R "${tsan_ctest[@]}")
+  CTEST_LAUNCHER=(setarch "$(uname -m)" -R)
 fi
-timed "tsan: C++ tests" "${tsan_ctest[@]}"
+timed "tsan: C++ tests" run_ctest "$tsan_dir"
 
-echo "== sanitizer steps took:" >&2
-printf '   %s\n' "${timings[@]}" >&2
+print_timings "sanitizer steps"

@@ -4,11 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 
 ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}"
-
-build_dir=${BUILD_DIR:-build}
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$build_dir" -DVISTALOOM_WERROR=ON
-cmake --build "$build_dir" --parallel "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
+build_and_test "${BUILD_DIR:-build}"

@@ -31,6 +31,10 @@ using vistaloom::poolFrom;
 
 namespace {
 
+// The processor behind a handle, as poolFrom gives the pool: a zero handle reaches Java as
+// NullPointerException.
+Processor& processorFrom(jlong handle) { return objectFromHandle<Processor>(handle, "Processor"); }
+
 Framing framingFrom(jint crop_x, jint crop_y, jint crop_width, jint crop_height,
                     jint rotation_degrees, jboolean mirrored) {
   return Framing::fromJava(crop_x, crop_y, crop_width, crop_height, rotation_degrees,
@@ -44,7 +48,7 @@ template <class Result, class Options, class Array, class Find>
 jint findInto(JNIEnv* jenv, jlong processor, const Options& options, jobject buffer, Array array,
               jint start, jint room, jboolean swap_bytes, Find&& find) {
   vistaloom::checkOptions(options);
-  Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+  Processor& finder = processorFrom(processor);
   JavaResults<typename Result::value_type> dst(jenv, buffer, array, start, room,
                                                swap_bytes == JNI_TRUE);
   std::vector<Result> results;
@@ -87,8 +91,7 @@ JNIEXPORT void JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1pr
     JNIEnv* jenv, jclass, jlong processor, jobject, jint input_idx, jlong pool, jobject,
     jint feature_type) {
   guardJni(jenv, [&] {
-    objectFromHandle<Processor>(processor, "Processor")
-        .processImage(input_idx, &poolFrom(pool), feature_type);
+    processorFrom(processor).processImage(input_idx, &poolFrom(pool), feature_type);
   });
 }
 
@@ -101,7 +104,7 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jint rotation_degrees, jobject buffer, jintArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
-    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    Processor& finder = processorFrom(processor);
     image_pool& frames = poolFrom(pool);
     JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
     std::vector<cv::Vec4i> segments;
@@ -115,7 +118,7 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jint rotation_degrees, jobject buffer, jfloatArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
-    Processor& finder = objectFromHandle<Processor>(processor, "Processor");
+    Processor& finder = processorFrom(processor);
     image_pool& frames = poolFrom(pool);
     JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
     std::vector<cv::Vec3f> circles;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,24 +230,6 @@ TEST(RgbaTurnBuildsTest, EveryBuildWritesRowsBottomUpWithANegativeStride) {
       }
     }
   }
-}
-
-TEST(RgbaRotationTest, QuarterTurnsAreTheOnlyRotations) {
-  EXPECT_EQ(vistaloom::rotationFromDegrees(0), Rotation::none);
-  EXPECT_EQ(vistaloom::rotationFromDegrees(90), Rotation::quarter);
-  EXPECT_EQ(vistaloom::rotationFromDegrees(180), Rotation::half);
-  EXPECT_EQ(vistaloom::rotationFromDegrees(270), Rotation::threeQuarters);
-  for (int degrees : {45, -90, 360, 1, -1}) {
-    EXPECT_THROW(vistaloom::rotationFromDegrees(degrees), std::invalid_argument) << degrees;
-  }
-}
-
-TEST(RgbaRotationTest, QuarterTurnsSwapWidthAndHeight) {
-  const cv::Size size(5, 3);
-  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::none), size);
-  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::half), size);
-  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::quarter), cv::Size(3, 5));
-  EXPECT_EQ(vistaloom::rotatedSize(size, Rotation::threeQuarters), cv::Size(3, 5));
 }
 
 }  // namespace

@@ -27,16 +27,10 @@ cv::Mat discsGrey() {
 }
 
 TEST(CircleOverlayTest, MarksDetectedCirclesInThePoolColourImage) {
-  const NamedGrey scenes[] = {
-      {"discs", discsGrey()},
-      {"textured", test_frames::texturedGrey({640, 480})},
-  };
-  for (const auto& scene : scenes) {
-    ASSERT_FALSE(reference::findCircles(scene.grey).empty())
-        << scene.name << ": the scene must have circles to find";
-    test_frames::expectReferenceOverlay(scene.name, scene.grey, DETECT_HOUGH_CIRCLES,
-                                        reference::circleOverlay);
-  }
+  test_frames::expectReferenceOverlays(
+      {{"discs", discsGrey()}, {"textured", test_frames::texturedGrey({640, 480})}},
+      DETECT_HOUGH_CIRCLES, reference::circleOverlay,
+      [](const cv::Mat& grey) { return reference::findCircles(grey).size(); });
 }
 
 // Circles as the detector reports them in half-size pixels, with the full-size centre and radius
@@ -121,16 +115,10 @@ TEST(CircleOverlayTest, SearchLimitsStepWhereTheHalfSizeCopyCrossesThem) {
 
 // Nothing to find, no half-size copy, or too low to search: both images stay as they were.
 TEST(CircleOverlayTest, UniformTinyAndLowFramesAreLeftUnchanged) {
-  const auto noise = [](int rows, int cols) { return test_frames::noiseGrey({cols, rows}); };
-  const NamedGrey cases[] = {
-      {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
-      {"1x1", noise(1, 1)},
-      {"1 column", noise(40, 1)},
-      {"1 row", noise(1, 40)},
-      {"40x15", test_frames::texturedGrey({40, 15})},
-      {"640x15", test_frames::texturedGrey({640, 15})},
-  };
-  for (const auto& c : cases) test_frames::expectLeftAlone(c.name, c.grey, DETECT_HOUGH_CIRCLES);
+  std::vector<NamedGrey> frames = test_frames::unmarkedFrames();
+  frames.push_back({"40x15", test_frames::texturedGrey({40, 15})});
+  frames.push_back({"640x15", test_frames::texturedGrey({640, 15})});
+  test_frames::expectLeftAlone(frames, DETECT_HOUGH_CIRCLES);
 }
 
 // 16 rows is the lowest frame the detector runs on (15 rows are left alone, above).

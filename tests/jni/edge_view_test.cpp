@@ -104,13 +104,17 @@ INSTANTIATE_TEST_SUITE_P(ScenesSizesLayouts, EdgeViewMatchesDirect, ::testing::V
                          });
 
 // The view over the colour buffer is the case where Canny in place would read what the expansion
-// has already overwritten; the test above would pass by luck only if that scene had no edges.
-TEST(EdgeViewScenes, HaveEdgesToLose) {
+// has already overwritten; the test above would pass by luck only if that scene had no edges. The
+// uniform scene is the one without: its rows show a frame turned all black.
+TEST(EdgeViewScenes, AllButTheUniformHaveEdgesToLose) {
   for (const Scene& scene : kScenes) {
-    if (std::string(scene.name) == "uniform") continue;
     cv::Mat edges;
     cv::Canny(scene.grey({161, 97}), edges, 10, 100, 3, false);
-    EXPECT_GT(cv::countNonZero(edges), 0) << scene.name;
+    if (std::string(scene.name) == "uniform") {
+      EXPECT_EQ(cv::countNonZero(edges), 0) << scene.name;
+    } else {
+      EXPECT_GT(cv::countNonZero(edges), 0) << scene.name;
+    }
   }
 }
 

@@ -26,16 +26,10 @@ cv::Mat barsGrey() {
 }
 
 TEST(LineOverlayTest, DrawsDetectedSegmentsIntoThePoolColourImage) {
-  const NamedGrey scenes[] = {
-      {"bars", barsGrey()},
-      {"textured", test_frames::texturedGrey({640, 480})},
-  };
-  for (const auto& scene : scenes) {
-    ASSERT_FALSE(reference::findSegments(scene.grey).empty())
-        << scene.name << ": the scene must have segments to find";
-    test_frames::expectReferenceOverlay(scene.name, scene.grey, DETECT_HOUGH_LINES,
-                                        reference::lineOverlay);
-  }
+  test_frames::expectReferenceOverlays(
+      {{"bars", barsGrey()}, {"textured", test_frames::texturedGrey({640, 480})}},
+      DETECT_HOUGH_LINES, reference::lineOverlay,
+      [](const cv::Mat& grey) { return reference::findSegments(grey).size(); });
 }
 
 // Segments as the detector reports them in half-size pixels, with the full-size strokes they must
@@ -112,15 +106,9 @@ TEST(LineOverlayTest, ScalesSegmentsAndDrawsShadowThenStroke) {
 
 // Nothing to find, or a frame too small to have a half-size copy: both images stay as they were.
 TEST(LineOverlayTest, UniformAndTinyFramesAreLeftUnchanged) {
-  const auto noise = [](int rows, int cols) { return test_frames::noiseGrey({cols, rows}); };
-  const NamedGrey cases[] = {
-      {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
-      {"1x1", noise(1, 1)},
-      {"1 column", noise(40, 1)},
-      {"1 row", noise(1, 40)},
-      {"2x2, smallest with a half-size copy", noise(2, 2)},
-  };
-  for (const auto& c : cases) test_frames::expectLeftAlone(c.name, c.grey, DETECT_HOUGH_LINES);
+  std::vector<NamedGrey> frames = test_frames::unmarkedFrames();
+  frames.push_back({"2x2, smallest with a half-size copy", test_frames::noiseGrey({2, 2})});
+  test_frames::expectLeftAlone(frames, DETECT_HOUGH_LINES);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "Processor.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core.hpp>
 
 #include "bench_scene.h"
 #include "image_pool.h"
@@ -17,53 +17,6 @@ using vistaloom::DETECT_HOUGH_CIRCLES;
 using vistaloom::DETECT_HOUGH_LINES;
 
 constexpr int kFeatureTypes[] = {DETECT_CANNY, DETECT_HOUGH_LINES, DETECT_HOUGH_CIRCLES};
-
-TEST(ProcessorTest, EdgeViewWritesCannyIntoBothPoolBuffers) {
-  PooledFrame frame(test_frames::texturedGrey({160, 120}), test_frames::texturedColour({160, 120}));
-  const uchar* grey_buffer = frame.grey().data;
-  const uchar* colour_buffer = frame.colour().data;
-  Processor processor;
-
-  frame.process(processor, DETECT_CANNY);
-
-  cv::Mat expected_edges, expected_colour;
-  cv::Canny(frame.snapshot.pristine_grey, expected_edges, 10, 100, 3, false);
-  cv::cvtColor(expected_edges, expected_colour, cv::COLOR_GRAY2BGR);
-  ASSERT_GT(cv::countNonZero(expected_edges), 0);
-  EXPECT_TRUE(sameBytes(frame.grey(), expected_edges));
-  EXPECT_TRUE(sameBytes(frame.colour(), expected_colour));
-  EXPECT_EQ(frame.grey().data, grey_buffer);
-  EXPECT_EQ(frame.colour().data, colour_buffer);
-}
-
-TEST(ProcessorTest, EdgeViewOfUniformFrameIsBlack) {
-  PooledFrame frame(cv::Mat(48, 64, CV_8UC1, cv::Scalar(128)),
-                    test_frames::texturedColour({64, 48}));
-  Processor processor;
-  frame.process(processor, DETECT_CANNY);
-  EXPECT_EQ(cv::countNonZero(frame.grey()), 0);
-  EXPECT_EQ(cv::countNonZero(frame.colour().reshape(1)), 0);
-}
-
-// Views that are regions of larger buffers: only the region is written, in place.
-TEST(ProcessorTest, EdgeViewWritesOnlyInsideRegionViews) {
-  const cv::Rect region(8, 4, 64, 48);
-  cv::Mat grey_parent = test_frames::texturedGrey({96, 64});
-  cv::Mat colour_parent = test_frames::texturedColour({96, 64});
-  const cv::Mat grey_before = grey_parent.clone();
-  const cv::Mat colour_before = colour_parent.clone();
-  PooledFrame frame(grey_parent(region), colour_parent(region), PooledFrame::Storage::shared);
-  Processor processor;
-
-  frame.process(processor, DETECT_CANNY);
-
-  cv::Mat expected_grey = grey_before.clone();
-  cv::Canny(grey_before(region), expected_grey(region), 10, 100, 3, false);
-  cv::Mat expected_colour = colour_before.clone();
-  cv::cvtColor(expected_grey(region), expected_colour(region), cv::COLOR_GRAY2BGR);
-  EXPECT_TRUE(sameBytes(grey_parent, expected_grey));
-  EXPECT_TRUE(sameBytes(colour_parent, expected_colour));
-}
 
 TEST(ProcessorTest, UnknownFeatureTypesLeaveFrameUnchanged) {
   PooledFrame frame(test_frames::texturedGrey({160, 120}), test_frames::texturedColour({160, 120}));

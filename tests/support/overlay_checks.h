@@ -2,6 +2,7 @@
 // the reference pipeline's drawing, and frames the library must leave alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace test_frames {
 
 using ReferenceOverlay = void (*)(const cv::Mat& greyimage, cv::Mat& img);
+// How many marks (segments or circles) the reference detector finds in a grey frame.
+using ReferenceMarks = std::size_t (*)(const cv::Mat& greyimage);
 
 // A grey frame a table of cases runs an overlay on.
 struct NamedGrey {
@@ -59,6 +62,32 @@ inline void expectLeftAlone(const std::string& name, const cv::Mat& grey, int fe
   Processor processor;
   EXPECT_NO_THROW(frame.process(processor, feature_type)) << name;
   EXPECT_TRUE(frame.unchanged()) << name;
+}
+
+// expectReferenceOverlay on each scene of a table, every one of which must have marks for the
+// reference to find: on a scene without, the two would agree by drawing nothing.
+inline void expectReferenceOverlays(const std::vector<NamedGrey>& scenes, int feature_type,
+                                    ReferenceOverlay reference, ReferenceMarks marks) {
+  for (const NamedGrey& scene : scenes) {
+    ASSERT_GT(marks(scene.grey), 0u) << scene.name << ": the scene must have marks to find";
+    expectReferenceOverlay(scene.name, scene.grey, feature_type, reference);
+  }
+}
+
+// Frames neither overlay marks: nothing to find, or no half-size copy to search. Each overlay's
+// tests add the frames its own limits leave alone.
+inline std::vector<NamedGrey> unmarkedFrames() {
+  const auto noise = [](int rows, int cols) { return noiseGrey({cols, rows}); };
+  return {
+      {"uniform 640x480", cv::Mat(480, 640, CV_8UC1, cv::Scalar(128))},
+      {"1x1", noise(1, 1)},
+      {"1 column", noise(40, 1)},
+      {"1 row", noise(1, 40)},
+  };
+}
+
+inline void expectLeftAlone(const std::vector<NamedGrey>& frames, int feature_type) {
+  for (const NamedGrey& c : frames) expectLeftAlone(c.name, c.grey, feature_type);
 }
 
 }  // namespace test_frames

@@ -284,8 +284,7 @@ public final class ImagePool implements AutoCloseable {
    * @throws ReadOnlyBufferException if {@code dst} is read-only
    * @throws IllegalArgumentException, with {@code dst} untouched, if {@code rotationDegrees} is
    *     not 0, 90, 180 or 270 (reported even when there is no frame), {@code rowStride} is below 4
-   *     x the turned width, the image needs more than {@code dst.remaining()} bytes, or the
-   *     frame's colour image is not 8-bit with three channels
+   *     x the turned width, or the image needs more than {@code dst.remaining()} bytes
    */
   public boolean readRgba(int index, @NotNull ByteBuffer dst, int rowStride, int rotationDegrees) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
@@ -404,7 +403,7 @@ public final class ImagePool implements AutoCloseable {
 
   private static final FrameCall<ByteBuffer, Void, Void> ADD_NV21_BUFFER =
       (pool, wrapper, index, nv21, b, c, width, height, studio, s, t) -> {
-    long extent = (long) width * height / 2 * 3;
+    long extent = nv21Bytes(width, height);
     image_poolJNI.addNV21Buffer(pool, wrapper, index, ByteRanges.direct(nv21),
         ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
         ByteRanges.sourceLength(nv21, extent), width, height, studio != 0);
@@ -444,9 +443,18 @@ public final class ImagePool implements AutoCloseable {
     return Objects.requireNonNull(range, "range") == YuvRange.STUDIO ? 1 : 0;
   }
 
+  /** An NV21 frame's bytes: the Y plane, then half as many rows of interleaved V and U. */
+  private static long nv21Bytes(int width, int height) {
+    return (long) width * height / 2 * 3;
+  }
+
+  /** R, G, B and A, one byte each, as the native intake and every RGBA read take a pixel. */
+  private static final int RGBA_PIXEL_BYTES = 4;
+
   private static final FrameCall<ByteBuffer, Void, Void> ADD_RGBA =
       (pool, wrapper, index, rgba, b, c, width, height, rowStride, s, t) -> {
-    long extent = ByteRanges.planeExtent(height, width, rowStride, 4, 4);
+    long extent =
+        ByteRanges.planeExtent(height, width, rowStride, RGBA_PIXEL_BYTES, RGBA_PIXEL_BYTES);
     image_poolJNI.addRgba(pool, wrapper, index, ByteRanges.direct(rgba),
         ByteRanges.sourceArray(rgba, extent), ByteRanges.sourceStart(rgba),
         ByteRanges.sourceLength(rgba, extent), width, height, rowStride);

@@ -18,6 +18,8 @@ import java.nio.FloatBuffer;
 import java.nio.IntBuffer;
 import java.nio.ReadOnlyBufferException;
 import java.util.Arrays;
+import java.util.function.BiFunction;
+import java.util.function.Function;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
@@ -288,45 +290,66 @@ class FindResultsTest {
     return filledFloats(bytes(kind, elements).asFloatBuffer());
   }
 
-  // A limit that leaves room for all but part of the last result: the full count comes back, only
-  // whole results are written, nothing past the limit; then an exact fit.
-  @ParameterizedTest(name = "{0}")
-  @MethodSource("bufferKinds")
-  void segmentsGoIntoAnyIntBufferFromItsPositionAsFarAsTheyFit(String kind) {
-    storeBarsAndDiscs();
-    int count = segments.length / 4;
-    int capacity = segments.length + 12;
-    for (int room : new int[] {segments.length - 1, segments.length}) {
-      IntBuffer dst = ints(kind, capacity);
-      dst.position(3).limit(3 + room);
+  /** Every element of the buffer, whatever its position and limit, as a double: exact for both. */
+  private static double[] widened(Buffer buffer) {
+    if (buffer instanceof IntBuffer) {
+      return Arrays.stream(contents((IntBuffer) buffer)).asDoubleStream().toArray();
+    }
+    float[] values = contents((FloatBuffer) buffer);
+    double[] wide = new double[values.length];
+    for (int i = 0; i < values.length; i++) {
+      wide[i] = values[i];
+    }
+    return wide;
+  }
 
-      assertEquals(count, processor.findLines(FRAME, pool, 0, dst));
+  /** The buffer form of one kind of result, called on the frame unturned. */
+  private interface BufferFind {
+    int into(Processor processor, ImagePool pool, Buffer dst);
+  }
 
-      int whole = room / 4 * 4;
-      assertArrayEquals(
-          placedInts(Arrays.copyOf(segments, whole), 3, capacity), contents(dst), "room " + room);
-      assertEquals(3, dst.position());
-      assertEquals(3 + room, dst.limit());
+  /** A kind of result: its size, the buffers it goes into and from where, its array form. */
+  private record Results(String name, int perResult, int start,
+      BiFunction<String, Integer, Buffer> buffer, BufferFind find,
+      Function<FindResultsTest, Buffer> arrayForm) {
+    @Override
+    public String toString() {
+      return name;
     }
   }
 
-  @ParameterizedTest(name = "{0}")
-  @MethodSource("bufferKinds")
-  void circlesGoIntoAnyFloatBufferFromItsPositionAsFarAsTheyFit(String kind) {
+  // Segments into IntBuffers and circles into FloatBuffers, each from a position of its own.
+  static Stream<Arguments> resultsIntoBufferKinds() {
+    BufferFind lines = (p, pool, dst) -> p.findLines(FRAME, pool, 0, (IntBuffer) dst);
+    BufferFind circles = (p, pool, dst) -> p.findCircles(FRAME, pool, 0, (FloatBuffer) dst);
+    return Stream
+        .of(new Results(
+                "segments", 4, 3, FindResultsTest::ints, lines, t -> IntBuffer.wrap(t.segments)),
+            new Results(
+                "circles", 3, 4, FindResultsTest::floats, circles, t -> FloatBuffer.wrap(t.found)))
+        .flatMap(results -> bufferKinds().map(kind -> Arguments.of(results, kind)));
+  }
+
+  // A limit that leaves room for all but part of the last result: the full count comes back, only
+  // whole results are written, nothing past the limit; then an exact fit.
+  @ParameterizedTest(name = "{0} into {1}")
+  @MethodSource("resultsIntoBufferKinds")
+  void resultsGoIntoAnyBufferFromItsPositionAsFarAsTheyFit(Results results, String kind) {
     storeBarsAndDiscs();
-    int count = found.length / 3;
-    int capacity = found.length + 12;
-    for (int room : new int[] {found.length - 1, found.length}) {
-      FloatBuffer dst = floats(kind, capacity);
-      dst.position(4).limit(4 + room);
+    double[] all = widened(results.arrayForm().apply(this));
+    int capacity = all.length + 12;
+    for (int room : new int[] {all.length - 1, all.length}) {
+      Buffer dst = results.buffer().apply(kind, capacity);
+      double[] expected = widened(dst);
+      System.arraycopy(
+          all, 0, expected, results.start(), room / results.perResult() * results.perResult());
+      dst.position(results.start()).limit(results.start() + room);
 
-      assertEquals(count, processor.findCircles(FRAME, pool, 0, dst));
+      assertEquals(all.length / results.perResult(), results.find().into(processor, pool, dst));
 
-      int whole = room / 3 * 3;
-      assertArrayEquals(
-          placedFloats(Arrays.copyOf(found, whole), 4, capacity), contents(dst), "room " + room);
-      assertEquals(4, dst.position());
-      assertEquals(4 + room, dst.limit());
+      assertArrayEquals(expected, widened(dst), "room " + room);
+      assertEquals(results.start(), dst.position());
+      assertEquals(results.start() + room, dst.limit());
     }
   }
 
