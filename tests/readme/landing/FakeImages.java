@@ -98,7 +98,7 @@ final class FakeImages {
     private final Plane[] planes;
     private final int rotationDegrees;
     private Rect crop;
-    private boolean closed;
+    private final OpenState state = new OpenState();
 
     Proxy(byte[] grey, int width, int height, int format, Rect crop, int rotationDegrees) {
       this.width = width;
@@ -110,18 +110,16 @@ final class FakeImages {
     }
 
     boolean isClosed() {
-      return closed;
+      return state.closed;
     }
 
     private void open() {
-      if (closed) {
-        throw new IllegalStateException("the image is closed");
-      }
+      state.check();
     }
 
     @Override
     public void close() {
-      closed = true;
+      state.closed = true;
     }
 
     @Override
@@ -183,7 +181,7 @@ final class FakeImages {
     private final int height;
     private final FakeImages.Plane[] planes;
     private final Rect crop;
-    private boolean closed;
+    private final OpenState state = new OpenState();
 
     Camera2(byte[] grey, int width, int height, Rect crop) {
       this.width = width;
@@ -193,13 +191,11 @@ final class FakeImages {
     }
 
     boolean isClosed() {
-      return closed;
+      return state.closed;
     }
 
     private void open() {
-      if (closed) {
-        throw new IllegalStateException("the image is closed");
-      }
+      state.check();
     }
 
     @Override
@@ -260,7 +256,18 @@ final class FakeImages {
 
     @Override
     public void close() {
-      closed = true;
+      state.closed = true;
+    }
+  }
+
+  /** Whether a fake image was closed: once it is, every call but close() is refused. */
+  private static final class OpenState {
+    boolean closed;
+
+    void check() {
+      if (closed) {
+        throw new IllegalStateException("the image is closed");
+      }
     }
   }
 }
