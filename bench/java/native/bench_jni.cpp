@@ -17,6 +17,7 @@
 #include "java_arrays.h"
 #include "jni_errors.h"
 #include "jni_handle.h"
+#include "pool_handle.h"
 
 using vistaloom::guardJni;
 using vistaloom::handleToPointer;
@@ -55,7 +56,7 @@ JNIEXPORT jlong JNICALL Java_com_kestrin_vistaloom_bench_BenchNative_snapshot(JN
                                                                               jlong pool,
                                                                               jint index) {
   return guardJni(jenv, jlong{0}, [&] {
-    image_pool* frames = &vistaloom::objectFromHandle<image_pool>(pool, "image_pool");
+    image_pool* frames = &vistaloom::poolFrom(pool);
     auto snapshot = std::make_unique<Snapshot>(frames->getGrey(index), frames->getImage(index));
     if (snapshot->grey.empty() || snapshot->colour.empty()) {
       throw std::invalid_argument("no frame under that index");

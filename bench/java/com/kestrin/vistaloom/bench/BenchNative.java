@@ -13,8 +13,8 @@ final class BenchNative {
   private BenchNative() {}
 
   /** Does nothing, with the parameter list of {@code vistaloomJNI.Processor_processImage}. */
-  static native void emptyCall(
-      long jarg1, Object jarg1_, int jarg2, long jarg3, Object jarg3_, int jarg4);
+  static native void emptyCall(long processor, Object processorWrapper, int index, long pool,
+      Object poolWrapper, int featureType);
 
   /** The benchmark scene as an NV21 camera frame; width and height must be even. */
   static native byte[] sceneNV21(int width, int height);
