@@ -134,8 +134,7 @@ vistaloom::ColourSource image_pool::getColourSource(int i) {
   if (found == nullptr) return {};
   std::lock_guard<std::mutex> lock(found->mutex);
   const frame& f = found->pixels;
-  if (f.colour_current) return {f.colour, cv::Mat(), f.range};
-  return {cv::Mat(), f.yuv, f.range};
+  return {f.colour_current ? f.colour : cv::Mat(), f.yuv, f.range};
 }
 
 int image_pool::getCount() {
@@ -269,18 +268,12 @@ void image_pool::addRgba(int i, int width, int height, const Plane& rgba) {
 }
 
 void image_pool::convertYUVtoColor(int i, cv::Mat& out) {
-  cv::Mat yuv;
-  vistaloom::YuvRange range = vistaloom::YuvRange::full;
-  if (const std::shared_ptr<entry> found = entryAt(i)) {
-    std::lock_guard<std::mutex> lock(found->mutex);
-    yuv = found->pixels.yuv;
-    range = found->pixels.range;
-  }
-  if (yuv.empty()) {
+  const vistaloom::ColourSource source = getColourSource(i);
+  if (source.yuv.empty()) {
     out.release();
     return;
   }
-  vistaloom::nv21ToBgr(yuv, range, out);
+  vistaloom::nv21ToBgr(source.yuv, source.range, out);
 }
 
 void image_pool::setFrame(int i, cv::Mat grey, cv::Mat colour) {

@@ -20,7 +20,7 @@
 namespace vistaloom {
 
 // What a read of a frame's colour starts from (image_pool::getColourSource): the colour image once
-// the frame has one, otherwise the NV21 samples it is converted from and their range.
+// the frame has one, and the NV21 samples it is converted from, with their range.
 struct ColourSource {
   cv::Mat colour;
   cv::Mat yuv;
@@ -44,9 +44,10 @@ class IMAGE_POOL_API image_pool {
   cv::Mat getImage(int i);
   // The NV21 buffer the frame arrived in (vistaloom::nv21Rows), or empty for frames added as BGR.
   cv::Mat getYUV(int i);
-  // The colour image if frame i has one ready, without converting; otherwise its NV21 samples, for
-  // a reader that converts them straight into its own destination (yuv_colour.h gives exactly the
-  // bytes getImage would). Both empty for an index with no frame, or a frame without colour.
+  // Frame i's colour image if it has one ready, without converting (else empty), and its NV21
+  // samples (empty for frames added as BGR), for a reader that converts them straight into its own
+  // destination (yuv_colour.h gives exactly the bytes getImage would). Both empty for an index
+  // with no frame.
   vistaloom::ColourSource getColourSource(int i);
   int getCount();
 

@@ -80,22 +80,6 @@ struct Shape {
   bool quarter;
 };
 
-// Region rows converted straight into the destination, for a read whose rows are the frame's rows
-// and whose region holds whole chroma blocks.
-struct StraightBands {
-  const cv::Mat& nv21;
-  YuvRange range;
-  cv::Rect region;
-  std::uint8_t* dst;
-  std::size_t row_stride;
-
-  void operator()(const cv::Range& rows) const {
-    cv::Mat band(rows.size(), region.width, CV_8UC4, dst + rows.start * row_stride, row_stride);
-    nv21PartTo(nv21, range, cv::Rect(region.x, region.y + rows.start, region.width, rows.size()),
-               band);
-  }
-};
-
 // Tiles converted on the stack and turned into place, over a part of the region: for a quarter
 // turn a band of its columns, taken top to bottom, so that the destination rows the band's columns
 // become are written from start to end, each continuing where the tile above left it; otherwise a
@@ -141,8 +125,9 @@ void writeRgbaFromNv21(const cv::Mat& nv21, YuvRange range, cv::Rect region, Rot
                        bool mirrored, std::uint8_t* dst, std::size_t row_stride) {
   const std::int64_t pixels = static_cast<std::int64_t>(region.width) * region.height;
   if (rotation == Rotation::none && !mirrored && chromaAligned(region) == region) {
-    const StraightBands bands{nv21, range, region, dst, row_stride};
-    runInStripes(pixels, region.height, 2, bands);
+    // The read's rows are the region's rows, which hold whole chroma blocks: straight into them.
+    cv::Mat rgba(region.height, region.width, CV_8UC4, dst, row_stride);
+    nv21PartInBands(nv21, range, region, rgba);
     return;
   }
   const Shape shape(region, rotation, mirrored);

@@ -36,6 +36,22 @@ void writeTurned(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst,
                quarter ? rgba_turns::kQuarterTurnColumns : 1, part);
 }
 
+// writeRgba unmirrored, with a signed row stride: a negative one writes the rows bottom up, the
+// first row at `dst`. Strided like the turns (rgba_turns.h).
+void writeRgbaRows(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst,
+                   std::ptrdiff_t row_stride) {
+  CV_Assert(bgr.dims == 2 && bgr.type() == CV_8UC3);
+  if (rotation == Rotation::none && row_stride > 0) {
+    // Without a turn this is OpenCV's own conversion, whose hand-written vector code is chosen for
+    // the CPU it runs on; the header over the caller's rows is already of the right size and type,
+    // so cvtColor writes into them and allocates nothing.
+    cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, dst, static_cast<std::size_t>(row_stride));
+    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
+    return;
+  }
+  writeTurned(bgr, rotation, dst, row_stride);
+}
+
 }  // namespace
 
 Rotation halfTurnFurther(Rotation rotation) {
@@ -54,20 +70,6 @@ Rotation halfTurnFurther(Rotation rotation) {
 
 std::int64_t stridedBytes(std::int64_t rows, std::int64_t row_bytes, std::int64_t row_stride) {
   return rows == 0 ? 0 : (rows - 1) * row_stride + row_bytes;
-}
-
-void writeRgbaRows(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst,
-                   std::ptrdiff_t row_stride) {
-  CV_Assert(bgr.dims == 2 && bgr.type() == CV_8UC3);
-  if (rotation == Rotation::none && row_stride > 0) {
-    // Without a turn this is OpenCV's own conversion, whose hand-written vector code is chosen for
-    // the CPU it runs on; the header over the caller's rows is already of the right size and type,
-    // so cvtColor writes into them and allocates nothing.
-    cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, dst, static_cast<std::size_t>(row_stride));
-    cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
-    return;
-  }
-  writeTurned(bgr, rotation, dst, row_stride);
 }
 
 void writeRgba(const cv::Mat& bgr, Rotation rotation, bool mirrored, std::uint8_t* dst,

@@ -30,11 +30,6 @@ inline void writeRgba(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst,
   writeRgba(bgr, rotation, false, dst, row_stride);
 }
 
-// writeRgba unmirrored, with a signed row stride: a negative one writes the rows bottom up, the
-// first row at `dst`. Strided like the turns (rgba_turns.h).
-void writeRgbaRows(const cv::Mat& bgr, Rotation rotation, std::uint8_t* dst,
-                   std::ptrdiff_t row_stride);
-
 // A picture turned by `rotation` and then mirrored left to right is the picture turned half a turn
 // further and then flipped top to bottom: its rows are those of that turn, in reverse order.
 Rotation halfTurnFurther(Rotation rotation);

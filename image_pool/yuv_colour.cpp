@@ -39,14 +39,16 @@ void studioRangePart(const cv::Mat& nv21, cv::Rect area, cv::Mat& dst) {
                        dst.type() == CV_8UC3 ? cv::COLOR_YUV2BGR_NV21 : cv::COLOR_YUV2RGBA_NV21);
 }
 
-// Bands of the frame's rows, even-aligned, each converted on its own.
-struct FullRangeBands {
+// Bands of an area's rows, even-aligned, each converted on its own into its rows of `dst`.
+struct PartBands {
   const cv::Mat& nv21;
-  cv::Mat& bgr;
+  YuvRange range;
+  cv::Rect area;
+  cv::Mat& dst;
 
   void operator()(const cv::Range& rows) const {
-    cv::Mat band = bgr.rowRange(rows.start, rows.end);
-    fullRangePart(nv21, cv::Rect(0, rows.start, bgr.cols, rows.size()), band);
+    cv::Mat band = dst.rowRange(rows.start, rows.end);
+    nv21PartTo(nv21, range, cv::Rect(area.x, area.y + rows.start, area.width, rows.size()), band);
   }
 };
 
@@ -67,8 +69,7 @@ void nv21ToBgr(const cv::Mat& nv21, YuvRange range, cv::Mat& bgr) {
     return;
   }
   // libyuv runs on the calling thread alone; OpenCV's conversion, which it replaces, ran on all.
-  const FullRangeBands bands{nv21, bgr};
-  runInStripes(static_cast<std::int64_t>(height) * nv21.cols, height, 2, bands);
+  nv21PartInBands(nv21, range, cv::Rect(0, 0, nv21.cols, height), bgr);
 }
 
 void nv21PartTo(const cv::Mat& nv21, YuvRange range, cv::Rect area, cv::Mat& dst) {
@@ -80,6 +81,11 @@ void nv21PartTo(const cv::Mat& nv21, YuvRange range, cv::Rect area, cv::Mat& dst
   } else {
     fullRangePart(nv21, area, dst);
   }
+}
+
+void nv21PartInBands(const cv::Mat& nv21, YuvRange range, cv::Rect area, cv::Mat& dst) {
+  const PartBands bands{nv21, range, area, dst};
+  runInStripes(static_cast<std::int64_t>(area.width) * area.height, area.height, 2, bands);
 }
 
 }  // namespace vistaloom

@@ -23,4 +23,7 @@ void nv21ToBgr(const cv::Mat& nv21, YuvRange range, cv::Mat& bgr);
 // Allocates nothing.
 void nv21PartTo(const cv::Mat& nv21, YuvRange range, cv::Rect area, cv::Mat& dst);
 
+// nv21PartTo in bands of rows, split over OpenCV's threads where that pays (stripes.h).
+void nv21PartInBands(const cv::Mat& nv21, YuvRange range, cv::Rect area, cv::Mat& dst);
+
 }  // namespace vistaloom

@@ -64,11 +64,7 @@ final class AsDataBench {
             return 2;
           };
           WholeFrameBench.Frame peerFrame = () -> {
-            if (lines) {
-              peer.findLines();
-            } else {
-              peer.findCircles();
-            }
+            peer.find(lines);
             return 0;
           };
           int featureType = lines ? Processor.DETECT_HOUGH_LINES : Processor.DETECT_HOUGH_CIRCLES;
@@ -115,11 +111,7 @@ final class AsDataBench {
   private static void checkSame(String what, boolean lines, IntSupplier library,
       OpenCvJavaAsData peer, IntBuffer segments, FloatBuffer circles) {
     int count = library.getAsInt();
-    if (lines) {
-      peer.findLines();
-    } else {
-      peer.findCircles();
-    }
+    peer.find(lines);
     boolean same = lines ? peer.sameSegments(count, segments) : peer.sameCircles(count, circles);
     if (!same) {
       throw new IllegalStateException(

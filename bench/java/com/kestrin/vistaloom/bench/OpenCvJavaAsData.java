@@ -52,6 +52,11 @@ final class OpenCvJavaAsData {
     smallSize = new Size(width / RESIZE_FACTOR, height / RESIZE_FACTOR);
   }
 
+  /** The segments when {@code lines}, otherwise the circles; returns how many. */
+  int find(boolean lines) {
+    return lines ? findLines() : findCircles();
+  }
+
   /** The segments of the Y plane, turned 90 degrees clockwise; returns how many. */
   int findLines() {
     Imgproc.resize(y, small, smallSize, 0, 0, Imgproc.INTER_LINEAR);

@@ -12,7 +12,6 @@ import java.nio.IntBuffer;
 import java.util.Arrays;
 import java.util.Locale;
 import java.util.Random;
-import java.util.function.IntSupplier;
 import java.util.function.LongSupplier;
 
 /**
@@ -134,11 +133,7 @@ final class PlaneAsDataBench {
             return 1;
           };
           WholeFrameBench.Frame peerFrame = () -> {
-            if (lines) {
-              peer.findLines();
-            } else {
-              peer.findCircles();
-            }
+            peer.find(lines);
             return 0;
           };
           LongSupplier libraryTime = () -> WholeFrameBench.time(libraryFrame);
@@ -202,8 +197,7 @@ final class PlaneAsDataBench {
   /** Timing different work would be worthless: both must find the same, value for value. */
   private static void checkSame(String what, boolean lines, Finder library, OpenCvJavaAsData peer) {
     int count = library.find(lines);
-    IntSupplier peerFind = lines ? peer::findLines : peer::findCircles;
-    peerFind.getAsInt();
+    peer.find(lines);
     boolean same = lines ? peer.sameSegments(count, library.segments)
                          : peer.sameCircles(count, library.circles);
     if (!same) {
