@@ -14,8 +14,8 @@ set(VISTALOOM_INSTALL_JAR ${CMAKE_INSTALL_DATADIR}/java/vistaloom.jar)
 install(TARGETS vistaloom image_pool EXPORT vistaloomTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/image_pool/image_pool.h
-              ${PROJECT_SOURCE_DIR}/image_pool/image_pool_planes.h
+install(FILES ${PROJECT_SOURCE_DIR}/image_pool/include/image_pool.h
+              ${PROJECT_SOURCE_DIR}/image_pool/include/image_pool_planes.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT vistaloomTargets NAMESPACE vistaloom:: DESTINATION ${VISTALOOM_INSTALL_CMAKEDIR})
 

@@ -45,9 +45,10 @@ if [ -n "${PHOTO:-}" ]; then
   photo_args=(--photo="$repo/$results/photo.ppm")
 fi
 
-# Release builds of the counting program only: no tests, no Java, no benchmarks.
+# Release builds of the counting program alone (bench/ configured, only its target built): no
+# tests, no Java.
 count_options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVISTALOOM_BUILD_JAVA=OFF
-  -DVISTALOOM_BUILD_BENCH=OFF)
+  -DVISTALOOM_BUILD_BENCH=ON)
 
 # One counting process per architecture, size and kind (the pipelines, the whole frame), all at
 # once: each is single-threaded. Each run is NAME followed by the counting program's arguments.

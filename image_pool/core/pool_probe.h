@@ -1,5 +1,5 @@
 // Points in a frame's life where a test can stop the thread that reaches them, or count them: a
-// test program defines vistaloom_pool_probe (tests/support/probe_points.h). The library only refers
+// test program defines vistaloom_pool_probe (testkit/probe_points.h). The library only refers
 // to it, weakly, and exports nothing for it; where nothing defines it, as in an app, its address is
 // null and each point costs one test of that address.
 #pragma once

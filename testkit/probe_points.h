@@ -1,4 +1,4 @@
-// The tests' side of the frame pool's probe points (image_pool/pool_probe.h): probe_points.cpp
+// The tests' side of the frame pool's probe points (image_pool/core/pool_probe.h): probe_points.cpp
 // defines the function the pool calls there, so that a test can stop the one thread that reaches
 // a point for a frame, look at what the other threads can do meanwhile, and let it go on; and it
 // counts every point reached. A program must export that function to the dynamic linker (CMake's
