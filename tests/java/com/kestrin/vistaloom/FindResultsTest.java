@@ -21,8 +21,6 @@ import java.util.Arrays;
 import java.util.function.BiFunction;
 import java.util.function.Function;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -32,27 +30,12 @@ import org.junit.jupiter.params.provider.ValueSource;
 /**
  * The overlays' results handed out as numbers: what they are, how they are turned, where they go.
  */
-class FindResultsTest {
+class FindResultsTest extends PoolAndProcessor {
   private static final int FRAME = 1;
   private static final int MARKS = 2;
   private static final int MISSING = 9;
   private static final int UNTOUCHED = 0x5A5A5A5A;
   private static final float UNTOUCHED_FLOAT = -12345.5f;
-
-  private ImagePool pool;
-  private Processor processor;
-
-  @BeforeEach
-  void open() {
-    pool = new ImagePool();
-    processor = new Processor();
-  }
-
-  @AfterEach
-  void close() {
-    processor.close();
-    pool.close();
-  }
 
   /** A camera scene as BGR, as the pool converts it: its grey image is then the Y plane. */
   private static Scene camera(String name, byte[] nv21, int width, int height) {

@@ -21,8 +21,6 @@ import java.nio.ReadOnlyBufferException;
 import java.util.Arrays;
 import java.util.Objects;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -33,26 +31,11 @@ import org.junit.jupiter.params.provider.MethodSource;
  * today's results, every option reaches OpenCV as documented, only the region is searched, and
  * the refusals leave the destination alone.
  */
-class FramedFindTest {
+class FramedFindTest extends PoolAndProcessor {
   private static final int FRAME = 1;
   private static final int MISSING = 9;
   private static final int WIDTH = 640;
   private static final int HEIGHT = 480;
-
-  private ImagePool pool;
-  private Processor processor;
-
-  @BeforeEach
-  void open() {
-    pool = new ImagePool();
-    processor = new Processor();
-  }
-
-  @AfterEach
-  void close() {
-    processor.close();
-    pool.close();
-  }
 
   private int[] lines(Framing framing, LineOptions options) {
     int[] found = new int[4 * 1024];

@@ -6,32 +6,15 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import com.kestrin.vistaloom.testing.NativeTestSupport;
 import java.util.Arrays;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 
 /** The two Hough overlays, run through the real library on a camera-sized NV21 frame. */
-class OverlayTest {
+class OverlayTest extends PoolAndProcessor {
   private static final int WIDTH = 640;
   private static final int HEIGHT = 480;
   private static final int INDEX = 2;
-
-  private ImagePool pool;
-  private Processor processor;
-
-  @BeforeEach
-  void open() {
-    pool = new ImagePool();
-    processor = new Processor();
-  }
-
-  @AfterEach
-  void close() {
-    processor.close();
-    pool.close();
-  }
 
   /** What the tests' own native helper draws for an overlay, with OpenCV called directly. */
   private interface ReferenceOverlay {

@@ -21,8 +21,6 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.Objects;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -33,26 +31,11 @@ import org.junit.jupiter.params.provider.MethodSource;
  * the same samples give as a pool's frame, touch neither its position nor its limit, keep nothing
  * of it, and refuse what cannot be a plane.
  */
-class PlaneFindTest {
+class PlaneFindTest extends PoolAndProcessor {
   private static final int FRAME = 1;
   private static final int WIDTH = 640;
   private static final int HEIGHT = 480;
   private static final byte PADDING = (byte) 255;
-
-  private ImagePool pool;
-  private Processor processor;
-
-  @BeforeEach
-  void open() {
-    pool = new ImagePool();
-    processor = new Processor();
-  }
-
-  @AfterEach
-  void close() {
-    processor.close();
-    pool.close();
-  }
 
   /** How a Y plane is held: its buffer, where the samples start, and the row stride. */
   private static final class PlaneKind {

@@ -10,8 +10,6 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -23,7 +21,7 @@ import org.junit.jupiter.params.provider.MethodSource;
  * region; the picture itself is the region turned then mirrored; and a portrait buffer shown
  * upright finds what its landscape twin finds once the circle search's limits are given.
  */
-class ShownPictureTest {
+class ShownPictureTest extends PoolAndProcessor {
   private static final int FRAME = 1;
   private static final int OTHER = 2;
   private static final int WIDTH = 321;
@@ -35,21 +33,6 @@ class ShownPictureTest {
   // it, two shown pixels, and its radius measured there, so it may lie one further.
   private static final int NEAR = 2;
   private static final int NEAR_HALF_SCALE_CIRCLE = 3;
-
-  private ImagePool pool;
-  private Processor processor;
-
-  @BeforeEach
-  void open() {
-    pool = new ImagePool();
-    processor = new Processor();
-  }
-
-  @AfterEach
-  void close() {
-    processor.close();
-    pool.close();
-  }
 
   /** Which pixels of a region w x h are drawn bright, by their place in the region. */
   private interface Shape {
