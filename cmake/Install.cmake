@@ -1,6 +1,6 @@
 # `cmake --install` lays out what an app's own build consumes:
 #   lib/libvistaloom.so, lib/libimage_pool.so      the two shared objects ($ORIGIN finds each other)
-#   include/image_pool.h                            the frame pool, for native frame sources
+#   include/image_pool.h, image_pool_planes.h       the frame pool, for native frame sources
 #   share/java/vistaloom.jar                        the Java API (host builds)
 #   lib/cmake/vistaloom/                            find_package(vistaloom CONFIG): the imported
 #                                                   targets vistaloom::vistaloom and
@@ -14,9 +14,8 @@ set(VISTALOOM_INSTALL_JAR ${CMAKE_INSTALL_DATADIR}/java/vistaloom.jar)
 install(TARGETS vistaloom image_pool EXPORT vistaloomTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/image_pool/include/image_pool.h
-              ${PROJECT_SOURCE_DIR}/image_pool/include/image_pool_planes.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The pool's public face is its include/ folder, all of it and nothing else.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/image_pool/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT vistaloomTargets NAMESPACE vistaloom:: DESTINATION ${VISTALOOM_INSTALL_CMAKEDIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/vistaloomConfig.cmake.in
