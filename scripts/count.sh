@@ -2,7 +2,8 @@
 # Counts the instructions each pipeline executes per frame, through the library and as the direct
 # OpenCV sequence, the whole frame (camera planes to a turned RGBA image) part by part, through
 # the library and as the same job in OpenCV's calls, and camera planes to RGBA through the library
-# and through CameraX's converter (libyuv), and prints the tables of docs/performance.md.
+# and through CameraX's converter (libyuv), the colour image to RGBA turned by 180° through the
+# library and OpenCV, and prints the tables of docs/performance.md.
 # Exact counts instead of times: on
 # the host with callgrind, on ARM under qemu user-mode emulation with the project's counting plugin
 # (bench/count/qemu). OpenCV runs on one thread.
@@ -11,9 +12,9 @@
 #   SIZES   frame sizes of the pipelines (default: 640x480,1280x720; empty: none)
 #   FRAMES  counted frames per mode and side, after one warm-up (default: 10)
 #   PHOTO   a photograph (JPEG or binary PPM) counted as a second scene, scaled to each size
-#   FRAME_SIZES   sizes of the whole frame and of the camera RGBA rows (default:
+#   FRAME_SIZES   sizes of the whole frame, of the camera RGBA rows and of the 180° rows (default:
 #                 640x480,1280x720,1920x1080; empty: none)
-#   FRAME_FRAMES  counted whole frames per mode and side (default: 3)
+#   FRAME_FRAMES  counted whole frames per mode and side, and frames of those rows (default: 3)
 # Everything is built in build-count/ (host) and build-ARCH/count/ (cross); records stay in
 # build-count/counts/.
 set -euo pipefail
@@ -58,6 +59,7 @@ for size in ${sizes//,/ }; do runs+=("$size --sizes=$size --frames=$frames"); do
 for size in ${frame_sizes//,/ }; do
   runs+=("frame-$size --whole-frame --sizes=$size --frames=$frame_frames")
   runs+=("camera-$size --camera-rgba --sizes=$size --frames=$frame_frames")
+  runs+=("half-$size --half-turn --sizes=$size --frames=$frame_frames")
 done
 count_host() {
   ensure_packages "${VISTALOOM_BUILD_PACKAGES[@]}"

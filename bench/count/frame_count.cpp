@@ -14,6 +14,12 @@
 // by part, through the library and as the same job in OpenCV's calls (whole_frame.h), in the modes
 // none, edge, lines and circles. With --camera-rgba it counts camera planes to the screen's RGBA at
 // 0, 90 and 270 degrees, through the library and through CameraX's converter (camera_rgba.h).
+// With --half-turn it counts the pool's colour image read back as RGBA turned by 180 degrees, the
+// turn that neither of those takes, through the library and as cvtColor and rotate:
+//
+//   half-turn SIZE SCENE SIDE/readback FRAME
+//
+// with SIDE library or opencv.
 //
 // Options: --sizes=WxH[,WxH...] (default 640x480,1280x720), --modes=edge,lines,circles,
 // --frames=N measured calls per side (default 10) after --warmup=N unmeasured ones (default 1),
@@ -22,6 +28,7 @@
 // which copies the colour image once more on the library side: a stand-in regression that the
 // overhead guard must catch.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +44,8 @@
 #include "Processor.h"
 #include "bench_scene.h"
 #include "camera_rgba.h"
+#include "counted_parts.h"
+#include "frame_readback.h"
 #include "image_pool.h"
 #include "markers.h"
 #include "pooled_frame.h"
@@ -57,6 +66,7 @@ struct Options {
   bool plant_copy = false;
   bool whole_frame = false;
   bool camera_rgba = false;
+  bool half_turn = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -108,6 +118,8 @@ Options parse(int argc, char** argv) {
       o.whole_frame = true;
     } else if (arg == "--camera-rgba") {
       o.camera_rgba = true;
+    } else if (arg == "--half-turn") {
+      o.half_turn = true;
     } else {
       usage("unknown argument " + arg);
     }
@@ -224,6 +236,32 @@ std::string sizeName(cv::Size size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+// The frame's colour image (converted when the frame was stored) read back turned by 180 degrees,
+// which runs the turns' own half turn; false, counting nothing, if the sides' bytes differ.
+bool countHalfTurn(Frame& frame, const std::string& size_name, const std::string& scene, int warmup,
+                   int frames) {
+  const cv::Mat bgr = frame.colour();
+  cv::Mat rgba;
+  cv::Mat opencv_out(bgr.size(), CV_8UC4);
+  cv::Mat library_out(bgr.size(), CV_8UC4);
+  const std::int64_t stride = static_cast<std::int64_t>(library_out.step[0]);
+  const std::int64_t bytes = stride * library_out.rows;
+  const std::vector<count_support::Part> library{
+      {"readback", [&] {
+         vistaloom::prepareRgbaRead(frame.pool, Frame::kIndex, 180, stride, bytes)
+             ->writeTo(library_out.data);
+       }}};
+  const std::vector<count_support::Part> opencv{
+      {"readback", [&] { reference::bgrToTurnedRgba(bgr, cv::ROTATE_180, rgba, opencv_out); }}};
+  count_support::runParts(library);
+  count_support::runParts(opencv);
+  if (!test_frames::sameBytes(library_out, opencv_out)) return false;
+  const std::string head = "half-turn " + size_name + " " + scene;
+  count_support::countParts(head, "library", library, warmup, frames);
+  count_support::countParts(head, "opencv", opencv, warmup, frames);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +301,14 @@ int main(int argc, char** argv) {
         continue;
       }
       Frame frame(picture.second);
+      if (options.half_turn) {
+        if (!countHalfTurn(frame, sizeName(size), picture.first, options.warmup, options.frames)) {
+          std::cerr << "vistaloom_count: half turn " << sizeName(size) << " " << picture.first
+                    << ": the sides write different RGBA bytes\n";
+          outputs_differ = true;
+        }
+        continue;
+      }
       for (const std::string& mode : options.modes) {
         const std::vector<Side> sides = sidesOf(mode, options.plant_copy);
         if (!sidesAgree(frame, sides)) {

@@ -161,10 +161,11 @@ void straightRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
   straightScalar(src, dst, end, width);
 }
 
-#if CV_SSSE3
-// With byte shuffles (the SSE4.1 build) a half turn splits 16 pixels into channels, reverses each
-// channel and joins them as R, G, B, 255 words, faster than the gather below once the split is
-// shuffles (docs/performance.md, the half turn).
+#if CV_SSSE3 || CV_NEON
+// Where the split into channels is cheap, byte shuffles in the SSE4.1 build and one instruction
+// with NEON, a half turn splits 16 pixels into channels, reverses each channel and joins them as
+// R, G, B, 255 words. The SSE4.1 build's times against the gather below chose it on x86, the arm64
+// instruction count (scripts/count.sh arm64) for NEON (docs/performance.md, the half turn).
 void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
   const int end = width / kLanes * kLanes;
   for (int x = 0; x < end; x += kLanes) {
@@ -183,9 +184,10 @@ void halfTurnRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
 // With SSE2 alone a half turn gathers the four source pixels of four destination pixels, right to
 // left in the source row, with one 32-bit load each, so that the gather itself reverses them;
 // shifts and masks then make each word's B, G, R and following byte into R, G, B, 255. That takes
-// about half the shuffles of splitting 16 pixels into channels and joining them again reversed
-// (docs/performance.md, the half turn). A load reads the byte after its pixel, so none starts at
-// a row's last pixel, whose next byte may lie past the image.
+// about half the shuffles of splitting 16 pixels into channels with SSE2's unpacks and joining
+// them again reversed, and the SSE2 build's times chose it over the split (docs/performance.md,
+// the half turn). A load reads the byte after its pixel, so none starts at a row's last pixel,
+// whose next byte may lie past the image.
 std::uint32_t loadWord(const std::uint8_t* p) {
   std::uint32_t word;
   std::memcpy(&word, p, sizeof word);

@@ -6,7 +6,9 @@
 # of the whole frame (MODE frame/NAME, SIDE library/PART or opencv/PART) make a table of their own:
 # per mode, size, scene and architecture the intake, pipeline and read-back of each side and their
 # sum. Records of camera planes to RGBA (MODE camera/DEGREES, SIDE library/PART or camerax/PART)
-# make a third: instructions per pixel of each side and their ratio.
+# make a third: instructions per pixel of each side and their ratio. Records of the colour image
+# read back turned by 180° (MODE half-turn, SIDE library/readback or opencv/readback) make a fourth,
+# the same way.
 
 {
   key = $1 SUBSEP $2 SUBSEP $3 SUBSEP $4 SUBSEP $5
@@ -24,6 +26,10 @@
   if ($2 ~ /^camera\// && !($3 in camera_size_seen)) {
     camera_size_seen[$3] = 1
     camera_sizes[++n_camera_sizes] = $3
+  }
+  if ($2 == "half-turn" && !($3 in half_size_seen)) {
+    half_size_seen[$3] = 1
+    half_sizes[++n_half_sizes] = $3
   }
 }
 
@@ -56,6 +62,26 @@ function camera_table(   s, d, c, a, size, scene, arch, lib, cx) {
           printf "| %s° | %s | %s | %s | %.2f | %.2f | %.3f |\n", camera_degrees[d], size, scene,
                  arch, lib, cx, lib / cx
         }
+      }
+    }
+  }
+}
+
+function half_turn_table(   s, c, a, size, scene, arch, lib, cv, dims) {
+  print ""
+  print "| Colour image to RGBA, 180° | Scene | Architecture | Library, instructions/pixel | " \
+        "OpenCV's cvtColor and rotate | Library / OpenCV |"
+  print "|---|---|---|---:|---:|---:|"
+  for (s = 1; s <= n_half_sizes; s++) {
+    for (c = 1; c <= n_scenes; c++) {
+      for (a = 1; a <= n_arches; a++) {
+        size = half_sizes[s]; scene = scenes[c]; arch = arches[a]
+        lib = mean(arch, "half-turn", size, scene, "library/readback")
+        cv = mean(arch, "half-turn", size, scene, "opencv/readback")
+        if (lib == "" || cv == "") continue
+        split(size, dims, "x")
+        printf "| %s | %s | %s | %.3f | %.2f | %.3f |\n", size, scene, arch,
+               lib / (dims[1] * dims[2]), cv / (dims[1] * dims[2]), lib / cv
       }
     }
   }
@@ -177,4 +203,5 @@ END {
   print "Largest difference between two counted frames of one side: " spread " instructions."
   if (n_frame_sizes > 0) frame_table()
   if (n_camera_sizes > 0) camera_table()
+  if (n_half_sizes > 0) half_turn_table()
 }
