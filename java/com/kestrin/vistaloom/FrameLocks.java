@@ -3,7 +3,8 @@ package com.kestrin.vistaloom;
 /**
  * The monitors that keep calls on one frame of an {@link ImagePool} from overlapping: every call
  * that reads, writes, replaces or removes frame {@code i} runs inside {@code synchronized
- * (frames.of(i))}. Frames share a fixed set of stripes, chosen by index, so that no call allocates
+ * (frames.of(i))}, which {@link ImagePool#onFrame} takes for the pool's calls and a {@link
+ * Processor}'s. Frames share a fixed set of stripes, chosen by index, so that no call allocates
  * and calls on different frames run in parallel unless their indices fall on the same stripe
  * (consecutive indices never do, up to {@link #STRIPES} of them).
  *

@@ -33,8 +33,9 @@ import org.jetbrains.annotations.Nullable;
  * frame's samples reach.
  */
 public final class ImagePool implements AutoCloseable {
-  // Every method that names a frame makes its raw call through onFrame: the frame's monitor, then
-  // the handle (see FrameLocks for the order), then the call, which takes this pool as an argument.
+  // Every method that names a frame makes its raw call through onFrame, with no processor: the
+  // frame's monitor, then the handle (see FrameLocks for the order), then the call, which takes
+  // this pool as an argument. A Processor's calls on a frame go through onFrame too.
   private final FrameLocks frames = new FrameLocks();
   private final NativeHandle handle =
       new NativeHandle(this, "ImagePool", newPool(), image_poolJNI::delete_image_pool);
@@ -66,7 +67,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addNV21Frame(
       int index, @NotNull byte[] nv21, int width, int height, @NotNull YuvRange range) {
-    onFrame(index, ADD_NV21, nv21, null, null, width, height, studio(range), 0, 0);
+    onFrame(null, index, ADD_NV21, nv21, null, null, null, width, height, studio(range), 0, 0);
   }
 
   /**
@@ -78,7 +79,7 @@ public final class ImagePool implements AutoCloseable {
    *     exactly {@code width * height * 3} bytes and fits in a Java array
    */
   public void addBgrFrame(int index, @NotNull byte[] bgr, int width, int height) {
-    onFrame(index, ADD_BGR, bgr, null, null, width, height, 0, 0, 0);
+    onFrame(null, index, ADD_BGR, bgr, null, null, null, width, height, 0, 0, 0);
   }
 
   /**
@@ -103,7 +104,8 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addNV21Frame(
       int index, @NotNull ByteBuffer nv21, int width, int height, @NotNull YuvRange range) {
-    onFrame(index, ADD_NV21_BUFFER, nv21, null, null, width, height, studio(range), 0, 0);
+    onFrame(
+        null, index, ADD_NV21_BUFFER, nv21, null, null, null, width, height, studio(range), 0, 0);
   }
 
   /**
@@ -144,8 +146,8 @@ public final class ImagePool implements AutoCloseable {
   public void addYuv420Frame(int index, int width, int height, @NotNull ByteBuffer y,
       int yRowStride, @NotNull ByteBuffer u, @NotNull ByteBuffer v, int uvRowStride,
       int uvPixelStride, @NotNull YuvRange range) {
-    onFrame(index, studio(range) != 0 ? ADD_STUDIO_YUV420 : ADD_YUV420, y, u, v, width, height,
-        yRowStride, uvRowStride, uvPixelStride);
+    onFrame(null, index, studio(range) != 0 ? ADD_STUDIO_YUV420 : ADD_YUV420, y, u, v, null, width,
+        height, yRowStride, uvRowStride, uvPixelStride);
   }
 
   /**
@@ -162,12 +164,12 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addRgbaFrame(
       int index, @NotNull ByteBuffer rgba, int width, int height, int rowStride) {
-    onFrame(index, ADD_RGBA, rgba, null, null, width, height, rowStride, 0, 0);
+    onFrame(null, index, ADD_RGBA, rgba, null, null, null, width, height, rowStride, 0, 0);
   }
 
   /** Removes the frame under {@code index}, if there is one. */
   public void removeFrame(int index) {
-    onFrame(index, REMOVE, null, null, null, 0, 0, 0, 0, 0);
+    onFrame(null, index, REMOVE, null, null, null, null, 0, 0, 0, 0, 0);
   }
 
   /** The number of frames held. */
@@ -197,14 +199,14 @@ public final class ImagePool implements AutoCloseable {
   /** A copy of the frame's grey image, one byte per pixel, or null if there is no such frame. */
   public @Nullable byte[] readGrey(int index) {
     byte[][] copy = new byte[1][];
-    onFrame(index, READ_GREY, copy, null, null, 0, 0, 0, 0, 0);
+    onFrame(null, index, READ_GREY, copy, null, null, null, 0, 0, 0, 0, 0);
     return copy[0];
   }
 
   /** A copy of the frame's colour image, three bytes per pixel in BGR order, or null. */
   public @Nullable byte[] readColour(int index) {
     byte[][] copy = new byte[1][];
-    onFrame(index, READ_COLOUR, copy, null, null, 0, 0, 0, 0, 0);
+    onFrame(null, index, READ_COLOUR, copy, null, null, null, 0, 0, 0, 0, 0);
     return copy[0];
   }
 
@@ -219,7 +221,8 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readGrey(int index, @NotNull byte[] dst, int offset) {
     Objects.requireNonNull(dst, "dst");
-    return onFrame(index, READ_GREY_INTO_ARRAY, dst, null, null, offset, 0, 0, 0, 0) != 0;
+    return onFrame(null, index, READ_GREY_INTO_ARRAY, dst, null, null, null, offset, 0, 0, 0, 0)
+        != 0;
   }
 
   /**
@@ -233,7 +236,8 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readColour(int index, @NotNull byte[] dst, int offset) {
     Objects.requireNonNull(dst, "dst");
-    return onFrame(index, READ_COLOUR_INTO_ARRAY, dst, null, null, offset, 0, 0, 0, 0) != 0;
+    return onFrame(null, index, READ_COLOUR_INTO_ARRAY, dst, null, null, null, offset, 0, 0, 0, 0)
+        != 0;
   }
 
   /**
@@ -248,7 +252,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readGrey(int index, @NotNull ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    return onFrame(index, READ_GREY_INTO_BUFFER, dst, array, null, 0, 0, 0, 0, 0) != 0;
+    return onFrame(null, index, READ_GREY_INTO_BUFFER, dst, array, null, null, 0, 0, 0, 0, 0) != 0;
   }
 
   /**
@@ -264,7 +268,8 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readColour(int index, @NotNull ByteBuffer dst) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    return onFrame(index, READ_COLOUR_INTO_BUFFER, dst, array, null, 0, 0, 0, 0, 0) != 0;
+    return onFrame(null, index, READ_COLOUR_INTO_BUFFER, dst, array, null, null, 0, 0, 0, 0, 0)
+        != 0;
   }
 
   /**
@@ -288,7 +293,9 @@ public final class ImagePool implements AutoCloseable {
    */
   public boolean readRgba(int index, @NotNull ByteBuffer dst, int rowStride, int rotationDegrees) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
-    return onFrame(index, READ_RGBA, dst, array, null, rowStride, rotationDegrees, 0, 0, 0) != 0;
+    return onFrame(
+               null, index, READ_RGBA, dst, array, null, null, rowStride, rotationDegrees, 0, 0, 0)
+        != 0;
   }
 
   /**
@@ -314,7 +321,8 @@ public final class ImagePool implements AutoCloseable {
       int index, @NotNull ByteBuffer dst, int rowStride, @NotNull Framing framing) {
     byte[] array = ByteRanges.sinkArray(Objects.requireNonNull(dst, "dst"));
     Objects.requireNonNull(framing, "framing");
-    return onFrame(index, READ_RGBA_FRAMED, dst, array, framing, rowStride, 0, 0, 0, 0) != 0;
+    return onFrame(null, index, READ_RGBA_FRAMED, dst, array, framing, null, rowStride, 0, 0, 0, 0)
+        != 0;
   }
 
   public boolean isClosed() {
@@ -328,14 +336,17 @@ public final class ImagePool implements AutoCloseable {
   }
 
   /**
-   * The monitor a caller from this package holds, around acquireHandle and releaseHandle, while it
-   * works on frame {@code index}.
+   * The monitor that {@link #onFrame} holds while a call works on frame {@code index}; a test that
+   * holds it holds the frame as such a call does.
    */
   Object frameLock(int index) {
     return frames.of(index);
   }
 
-  /** Locks the pool open for one native call and returns its handle; pair with releaseHandle. */
+  /**
+   * Locks the pool open and returns its handle, for code in this package that makes raw calls with
+   * it (tests, benchmarks); calls on a frame go through {@link #onFrame}. Pair with releaseHandle.
+   */
   long acquireHandle() {
     return handle.acquire();
   }
@@ -345,11 +356,11 @@ public final class ImagePool implements AutoCloseable {
   }
 
   private int frameWidth(int index) {
-    return (int) onFrame(index, WIDTH, null, null, null, 0, 0, 0, 0, 0);
+    return (int) onFrame(null, index, WIDTH, null, null, null, null, 0, 0, 0, 0, 0);
   }
 
   private int frameHeight(int index) {
-    return (int) onFrame(index, HEIGHT, null, null, null, 0, 0, 0, 0, 0);
+    return (int) onFrame(null, index, HEIGHT, null, null, null, null, 0, 0, 0, 0, 0);
   }
 
   private static long newPool() {
@@ -366,70 +377,80 @@ public final class ImagePool implements AutoCloseable {
   }
 
   /**
-   * One raw call on a frame, which {@link #onFrame} makes under the frame's monitor with the pool
-   * open. It is given the pool's handle, this pool (which the native method takes as an argument,
-   * and so keeps reachable until it returns), the frame's index and the call's own arguments, in
-   * slots of which it reads those it needs; its result, if any, fits in the long. Each is a
-   * constant lambda that captures nothing, so that no call allocates for it.
+   * Makes {@code call} on frame {@code index}: for this pool's own methods, with {@code processor}
+   * null, and for a {@link Processor}'s calls on a frame. This is the one place that holds a frame
+   * for a call: the processor's handle locked open, if there is a processor, then the frame's
+   * monitor, then this pool's handle (the order {@link FrameLocks} gives), each let go in the
+   * reverse order. The slots are as {@link FrameCall} describes them.
+   *
+   * @throws IllegalStateException if the processor or this pool is closed
    */
-  private interface FrameCall<A, B, C> {
-    long run(
-        long pool, ImagePool wrapper, int index, A a, B b, C c, int p, int q, int r, int s, int t);
-  }
-
-  private <A, B, C> long onFrame(
-      int index, FrameCall<A, B, C> call, A a, B b, C c, int p, int q, int r, int s, int t) {
-    synchronized (frames.of(index)) {
-      long pool = handle.acquire();
-      try {
-        return call.run(pool, this, index, a, b, c, p, q, r, s, t);
-      } finally {
-        handle.release();
+  <A, B, C, D> long onFrame(@Nullable Processor processor, int index, FrameCall<A, B, C, D> call,
+      A object1, B object2, C object3, D object4, int int1, int int2, int int3, int int4,
+      int int5) {
+    long processorHandle = processor == null ? 0 : processor.acquireHandle();
+    try {
+      synchronized (frames.of(index)) {
+        long poolHandle = handle.acquire();
+        try {
+          return call.run(processorHandle, processor, poolHandle, this, index, object1, object2,
+              object3, object4, int1, int2, int3, int4, int5);
+        } finally {
+          handle.release();
+        }
+      }
+    } finally {
+      if (processor != null) {
+        processor.releaseHandle();
       }
     }
   }
 
-  private static final FrameCall<byte[], Void, Void> ADD_NV21 =
-      (pool, wrapper, index, nv21, b, c, width, height, studio, s, t) -> {
-    image_poolJNI.addNV21(pool, wrapper, index, nv21, width, height, studio != 0);
+  private static final FrameCall<byte[], Void, Void, Void> ADD_NV21 =
+      (processorHandle, processor, poolHandle, pool, index, nv21, object2, object3, object4, width,
+          height, studio, int4, int5) -> {
+    image_poolJNI.addNV21(poolHandle, pool, index, nv21, width, height, studio != 0);
     return 0;
   };
 
-  private static final FrameCall<byte[], Void, Void> ADD_BGR =
-      (pool, wrapper, index, bgr, b, c, width, height, r, s, t) -> {
-    image_poolJNI.addBGR(pool, wrapper, index, bgr, width, height);
+  private static final FrameCall<byte[], Void, Void, Void> ADD_BGR = (processorHandle, processor,
+      poolHandle, pool, index, bgr, object2, object3, object4, width, height, int3, int4, int5) -> {
+    image_poolJNI.addBGR(poolHandle, pool, index, bgr, width, height);
     return 0;
   };
 
-  private static final FrameCall<ByteBuffer, Void, Void> ADD_NV21_BUFFER =
-      (pool, wrapper, index, nv21, b, c, width, height, studio, s, t) -> {
+  private static final FrameCall<ByteBuffer, Void, Void, Void> ADD_NV21_BUFFER =
+      (processorHandle, processor, poolHandle, pool, index, nv21, object2, object3, object4, width,
+          height, studio, int4, int5) -> {
     long extent = nv21Bytes(width, height);
-    image_poolJNI.addNV21Buffer(pool, wrapper, index, ByteRanges.direct(nv21),
+    image_poolJNI.addNV21Buffer(poolHandle, pool, index, ByteRanges.direct(nv21),
         ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
         ByteRanges.sourceLength(nv21, extent), width, height, studio != 0);
     return 0;
   };
 
-  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer> ADD_YUV420 =
-      (pool, wrapper, index, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride) -> {
-    addYuv420(pool, wrapper, index, width, height, y, yRowStride, u, v, uvRowStride, uvPixelStride,
-        false);
+  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer, Void> ADD_YUV420 =
+      (processorHandle, processor, poolHandle, pool, index, y, u, v, object4, width, height,
+          yRowStride, uvRowStride, uvPixelStride) -> {
+    addYuv420(poolHandle, pool, index, width, height, y, yRowStride, u, v, uvRowStride,
+        uvPixelStride, false);
     return 0;
   };
 
-  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer> ADD_STUDIO_YUV420 =
-      (pool, wrapper, index, y, u, v, width, height, yRowStride, uvRowStride, uvPixelStride) -> {
-    addYuv420(
-        pool, wrapper, index, width, height, y, yRowStride, u, v, uvRowStride, uvPixelStride, true);
+  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer, Void> ADD_STUDIO_YUV420 =
+      (processorHandle, processor, poolHandle, pool, index, y, u, v, object4, width, height,
+          yRowStride, uvRowStride, uvPixelStride) -> {
+    addYuv420(poolHandle, pool, index, width, height, y, yRowStride, u, v, uvRowStride,
+        uvPixelStride, true);
     return 0;
   };
 
-  private static void addYuv420(long pool, ImagePool wrapper, int index, int width, int height,
+  private static void addYuv420(long poolHandle, ImagePool pool, int index, int width, int height,
       ByteBuffer y, int yRowStride, ByteBuffer u, ByteBuffer v, int uvRowStride, int uvPixelStride,
       boolean studio) {
     long yExtent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
     long uvExtent = ByteRanges.planeExtent(height / 2, width / 2, uvRowStride, uvPixelStride, 1);
-    image_poolJNI.addYuv420(pool, wrapper, index, width, height, ByteRanges.direct(y),
+    image_poolJNI.addYuv420(poolHandle, pool, index, width, height, ByteRanges.direct(y),
         ByteRanges.sourceArray(y, yExtent), ByteRanges.sourceStart(y),
         ByteRanges.sourceLength(y, yExtent), yRowStride, ByteRanges.direct(u),
         ByteRanges.sourceArray(u, uvExtent), ByteRanges.sourceStart(u),
@@ -451,81 +472,93 @@ public final class ImagePool implements AutoCloseable {
   /** R, G, B and A, one byte each, as the native intake and every RGBA read take a pixel. */
   private static final int RGBA_PIXEL_BYTES = 4;
 
-  private static final FrameCall<ByteBuffer, Void, Void> ADD_RGBA =
-      (pool, wrapper, index, rgba, b, c, width, height, rowStride, s, t) -> {
+  private static final FrameCall<ByteBuffer, Void, Void, Void> ADD_RGBA =
+      (processorHandle, processor, poolHandle, pool, index, rgba, object2, object3, object4, width,
+          height, rowStride, int4, int5) -> {
     long extent =
         ByteRanges.planeExtent(height, width, rowStride, RGBA_PIXEL_BYTES, RGBA_PIXEL_BYTES);
-    image_poolJNI.addRgba(pool, wrapper, index, ByteRanges.direct(rgba),
+    image_poolJNI.addRgba(poolHandle, pool, index, ByteRanges.direct(rgba),
         ByteRanges.sourceArray(rgba, extent), ByteRanges.sourceStart(rgba),
         ByteRanges.sourceLength(rgba, extent), width, height, rowStride);
     return 0;
   };
 
-  private static final FrameCall<Void, Void, Void> REMOVE =
-      (pool, wrapper, index, a, b, c, p, q, r, s, t) -> {
-    image_poolJNI.removeFrame(pool, wrapper, index);
+  private static final FrameCall<Void, Void, Void, Void> REMOVE =
+      (processorHandle, processor, poolHandle, pool, index, object1, object2, object3, object4,
+          int1, int2, int3, int4, int5) -> {
+    image_poolJNI.removeFrame(poolHandle, pool, index);
     return 0;
   };
 
   // A new array is what these reads are for; the one-element holder carries it out.
-  private static final FrameCall<byte[][], Void, Void> READ_GREY =
-      (pool, wrapper, index, copy, b, c, p, q, r, s, t) -> {
-    copy[0] = image_poolJNI.readGrey(pool, wrapper, index);
+  private static final FrameCall<byte[][], Void, Void, Void> READ_GREY =
+      (processorHandle, processor, poolHandle, pool, index, copy, object2, object3, object4, int1,
+          int2, int3, int4, int5) -> {
+    copy[0] = image_poolJNI.readGrey(poolHandle, pool, index);
     return 0;
   };
 
-  private static final FrameCall<byte[][], Void, Void> READ_COLOUR =
-      (pool, wrapper, index, copy, b, c, p, q, r, s, t) -> {
-    copy[0] = image_poolJNI.readColour(pool, wrapper, index);
+  private static final FrameCall<byte[][], Void, Void, Void> READ_COLOUR =
+      (processorHandle, processor, poolHandle, pool, index, copy, object2, object3, object4, int1,
+          int2, int3, int4, int5) -> {
+    copy[0] = image_poolJNI.readColour(poolHandle, pool, index);
     return 0;
   };
 
-  private static final FrameCall<byte[], Void, Void> READ_GREY_INTO_ARRAY =
-      (pool, wrapper, index, dst, b, c, offset, q, r, s, t) -> {
-    return done(image_poolJNI.readGreyInto(pool, wrapper, index, null, dst,
+  private static final FrameCall<byte[], Void, Void, Void> READ_GREY_INTO_ARRAY =
+      (processorHandle, processor, poolHandle, pool, index, dst, object2, object3, object4, offset,
+          int2, int3, int4, int5) -> {
+    return done(image_poolJNI.readGreyInto(poolHandle, pool, index, null, dst,
         ByteRanges.arrayStart(dst, offset), ByteRanges.arrayRoom(dst, offset)));
   };
 
-  private static final FrameCall<byte[], Void, Void> READ_COLOUR_INTO_ARRAY =
-      (pool, wrapper, index, dst, b, c, offset, q, r, s, t) -> {
-    return done(image_poolJNI.readColourInto(pool, wrapper, index, null, dst,
+  private static final FrameCall<byte[], Void, Void, Void> READ_COLOUR_INTO_ARRAY =
+      (processorHandle, processor, poolHandle, pool, index, dst, object2, object3, object4, offset,
+          int2, int3, int4, int5) -> {
+    return done(image_poolJNI.readColourInto(poolHandle, pool, index, null, dst,
         ByteRanges.arrayStart(dst, offset), ByteRanges.arrayRoom(dst, offset)));
   };
 
-  private static final FrameCall<ByteBuffer, byte[], Void> READ_GREY_INTO_BUFFER =
-      (pool, wrapper, index, dst, array, c, p, q, r, s, t) -> {
-    return done(image_poolJNI.readGreyInto(pool, wrapper, index, ByteRanges.direct(dst), array,
+  private static final FrameCall<ByteBuffer, byte[], Void, Void> READ_GREY_INTO_BUFFER =
+      (processorHandle, processor, poolHandle, pool, index, dst, array, object3, object4, int1,
+          int2, int3, int4, int5) -> {
+    return done(image_poolJNI.readGreyInto(poolHandle, pool, index, ByteRanges.direct(dst), array,
         ByteRanges.sinkStart(dst), dst.remaining()));
   };
 
-  private static final FrameCall<ByteBuffer, byte[], Void> READ_COLOUR_INTO_BUFFER =
-      (pool, wrapper, index, dst, array, c, p, q, r, s, t) -> {
-    return done(image_poolJNI.readColourInto(pool, wrapper, index, ByteRanges.direct(dst), array,
+  private static final FrameCall<ByteBuffer, byte[], Void, Void> READ_COLOUR_INTO_BUFFER =
+      (processorHandle, processor, poolHandle, pool, index, dst, array, object3, object4, int1,
+          int2, int3, int4, int5) -> {
+    return done(image_poolJNI.readColourInto(poolHandle, pool, index, ByteRanges.direct(dst), array,
         ByteRanges.sinkStart(dst), dst.remaining()));
   };
 
-  private static final FrameCall<ByteBuffer, byte[], Void> READ_RGBA =
-      (pool, wrapper, index, dst, array, c, rowStride, rotationDegrees, r, s, t) -> {
-    return done(image_poolJNI.readRgbaInto(pool, wrapper, index, ByteRanges.direct(dst), array,
+  private static final FrameCall<ByteBuffer, byte[], Void, Void> READ_RGBA =
+      (processorHandle, processor, poolHandle, pool, index, dst, array, object3, object4, rowStride,
+          rotationDegrees, int3, int4, int5) -> {
+    return done(image_poolJNI.readRgbaInto(poolHandle, pool, index, ByteRanges.direct(dst), array,
         ByteRanges.sinkStart(dst), dst.remaining(), rowStride, rotationDegrees));
   };
 
-  private static final FrameCall<ByteBuffer, byte[], Framing> READ_RGBA_FRAMED =
-      (pool, wrapper, index, dst, array, framing, rowStride, q, r, s, t) -> {
-    return done(image_poolJNI.readRgbaFramedInto(pool, wrapper, index, ByteRanges.direct(dst),
+  private static final FrameCall<ByteBuffer, byte[], Framing, Void> READ_RGBA_FRAMED =
+      (processorHandle, processor, poolHandle, pool, index, dst, array, framing, object4, rowStride,
+          int2, int3, int4, int5) -> {
+    return done(image_poolJNI.readRgbaFramedInto(poolHandle, pool, index, ByteRanges.direct(dst),
         array, ByteRanges.sinkStart(dst), dst.remaining(), rowStride, framing.cropX(),
         framing.cropY(), framing.cropWidth(), framing.cropHeight(), framing.rotationDegrees(),
         framing.isMirrored()));
   };
 
-  private static final FrameCall<Void, Void, Void> WIDTH =
-      (pool, wrapper, index, a, b, c, p, q, r, s, t) -> {
-    return image_poolJNI.frameWidth(pool, wrapper, index);
+  private static final FrameCall<Void, Void, Void, Void> WIDTH =
+      (processorHandle, processor, poolHandle, pool, index, object1, object2, object3, object4,
+          int1, int2, int3, int4, int5) -> {
+    return image_poolJNI.frameWidth(poolHandle, pool, index);
   };
 
-  private static final FrameCall<Void, Void, Void> HEIGHT =
-      (pool, wrapper, index, a, b, c, p, q, r, s, t) -> {
-    return image_poolJNI.frameHeight(pool, wrapper, index);
+  private static final FrameCall<Void, Void, Void, Void> HEIGHT =
+      (processorHandle, processor, poolHandle, pool, index, object1, object2, object3, object4,
+          int1, int2, int3, int4, int5) -> {
+    return image_poolJNI.frameHeight(poolHandle, pool, index);
   };
 
   /** A read's result as onFrame returns it: whether the frame was there to read. */

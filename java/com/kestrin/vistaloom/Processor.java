@@ -51,7 +51,7 @@ public final class Processor implements AutoCloseable {
    */
   public void processImage(int index, @NotNull ImagePool pool, int featureType) {
     Objects.requireNonNull(pool, "pool");
-    onFrame(PROCESS, index, pool, featureType, null, null, null, null, null, 0, 0, false);
+    pool.onFrame(this, index, PROCESS, null, null, null, null, featureType, 0, 0, 0, 0);
   }
 
   /**
@@ -147,8 +147,8 @@ public final class Processor implements AutoCloseable {
       @NotNull LineOptions options, @NotNull IntBuffer dst) {
     checkFind(pool, "pool", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
-    return onFrame(FIND_LINES, index, pool, 0, framing, options, array == null ? dst : null, array,
-        null, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    return (int) pool.onFrame(this, index, FIND_LINES, framing, options, array == null ? dst : null,
+        array, bufferStart(dst), dst.remaining(), flag(swapsBytes(dst, dst.order())), 0, 0);
   }
 
   /**
@@ -164,8 +164,8 @@ public final class Processor implements AutoCloseable {
     // The native side refuses a negative offset, before it looks for the frame; one past the end
     // leaves no room.
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return onFrame(FIND_LINES, index, pool, 0, framing, options, null, dst, null, start,
-        Math.max(0, dst.length - start), false);
+    return (int) pool.onFrame(this, index, FIND_LINES, framing, options, null, dst, start,
+        Math.max(0, dst.length - start), 0, 0, 0);
   }
 
   /**
@@ -182,8 +182,9 @@ public final class Processor implements AutoCloseable {
       @NotNull CircleOptions options, @NotNull FloatBuffer dst) {
     checkFind(pool, "pool", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
-    return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, array == null ? dst : null, null,
-        array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    return (int) pool.onFrame(this, index, FIND_CIRCLES, framing, options,
+        array == null ? dst : null, array, bufferStart(dst), dst.remaining(),
+        flag(swapsBytes(dst, dst.order())), 0, 0);
   }
 
   /**
@@ -197,8 +198,8 @@ public final class Processor implements AutoCloseable {
       @NotNull CircleOptions options, @NotNull float[] dst, int offset) {
     checkFind(pool, "pool", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return onFrame(FIND_CIRCLES, index, pool, 0, framing, options, null, null, dst, start,
-        Math.max(0, dst.length - start), false);
+    return (int) pool.onFrame(this, index, FIND_CIRCLES, framing, options, null, dst, start,
+        Math.max(0, dst.length - start), 0, 0, 0);
   }
 
   /**
@@ -220,9 +221,8 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull LineOptions options, @NotNull IntBuffer dst) {
     checkFind(y, "y", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
-    return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options,
-        array == null ? dst : null, array, null, bufferStart(dst), dst.remaining(),
-        swapsBytes(dst, dst.order()));
+    return linesInPlane(width, height, y, yRowStride, framing, options, array == null ? dst : null,
+        array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
   }
 
   /**
@@ -233,8 +233,8 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull LineOptions options, @NotNull int[] dst, int offset) {
     checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return inPlane(FIND_LINES, width, height, y, yRowStride, framing, options, null, dst, null,
-        start, Math.max(0, dst.length - start), false);
+    return linesInPlane(width, height, y, yRowStride, framing, options, null, dst, start,
+        Math.max(0, dst.length - start), false);
   }
 
   /**
@@ -248,8 +248,8 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull CircleOptions options, @NotNull FloatBuffer dst) {
     checkFind(y, "y", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
-    return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options,
-        array == null ? dst : null, null, array, bufferStart(dst), dst.remaining(),
+    return circlesInPlane(width, height, y, yRowStride, framing, options,
+        array == null ? dst : null, array, bufferStart(dst), dst.remaining(),
         swapsBytes(dst, dst.order()));
   }
 
@@ -261,8 +261,8 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull CircleOptions options, @NotNull float[] dst, int offset) {
     checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return inPlane(FIND_CIRCLES, width, height, y, yRowStride, framing, options, null, null, dst,
-        start, Math.max(0, dst.length - start), false);
+    return circlesInPlane(width, height, y, yRowStride, framing, options, null, dst, start,
+        Math.max(0, dst.length - start), false);
   }
 
   /**
@@ -302,10 +302,6 @@ public final class Processor implements AutoCloseable {
     handle.close();
   }
 
-  private static final int PROCESS = 0;
-  private static final int FIND_LINES = 1;
-  private static final int FIND_CIRCLES = 2;
-
   /** The arguments a find needs besides dst: the pool or the plane ({@code name}) and the rest. */
   private static void checkFind(Object source, String name, Framing framing, Object options) {
     Objects.requireNonNull(source, name);
@@ -314,73 +310,90 @@ public final class Processor implements AutoCloseable {
   }
 
   /**
-   * Makes one raw call on frame {@code index}: under the frame's monitor, with this processor's and
-   * the pool's handles locked open. Both objects stay reachable until the native call returns,
-   * because both are passed to it. {@code featureType} is for {@code PROCESS}, the framing and the
-   * options (a {@link LineOptions} or a {@link CircleOptions}) for the others.
+   * Locks this processor open for one native call and returns its handle; pair with
+   * releaseHandle. {@link ImagePool#onFrame} takes it before the frame's monitor.
    */
-  private int onFrame(int call, int index, ImagePool pool, int featureType, Framing framing,
-      Object options, Buffer buffer, int[] ints, float[] floats, int start, int room,
-      boolean swapBytes) {
-    long processor = handle.acquire();
-    try {
-      synchronized (pool.frameLock(index)) {
-        long poolHandle = pool.acquireHandle();
-        try {
-          if (call == PROCESS) {
-            vistaloomJNI.Processor_processImage(
-                processor, this, index, poolHandle, pool, featureType);
-            return 0;
-          }
-          Framing f = framing;
-          if (call == FIND_LINES) {
-            LineOptions o = (LineOptions) options;
-            return vistaloomJNI.Processor_findLinesFramed(processor, this, index, poolHandle, pool,
-                f.cropX(), f.cropY(), f.cropWidth(), f.cropHeight(), f.rotationDegrees(),
-                f.isMirrored(), o.scale().factor(), o.cannyLower(), o.cannyUpper(),
-                o.cannyAperture(), o.cannyL2(), o.distanceResolution(), o.angleResolution(),
-                o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room, swapBytes);
-          }
-          CircleOptions o = (CircleOptions) options;
-          return vistaloomJNI.Processor_findCirclesFramed(processor, this, index, poolHandle, pool,
-              f.cropX(), f.cropY(), f.cropWidth(), f.cropHeight(), f.rotationDegrees(),
-              f.isMirrored(), o.scale().factor(), o.blurKernel(), o.blurSigma(), o.dp(),
-              o.hasMinDistance(), o.minDistanceValue(), o.cannyUpper(), o.votes(), o.hasRadii(),
-              o.minRadius(), o.maxRadius(), buffer, floats, start, room, swapBytes);
-        } finally {
-          pool.releaseHandle();
-        }
-      }
-    } finally {
-      handle.release();
-    }
+  long acquireHandle() {
+    return handle.acquire();
+  }
+
+  void releaseHandle() {
+    handle.release();
+  }
+
+  // The calls on a frame, which ImagePool.onFrame makes under the frame's monitor with this
+  // processor's and the pool's handles locked open; both wrappers stay reachable until the native
+  // call returns, because both are passed to it. The slots are as FrameCall describes them.
+
+  private static final FrameCall<Void, Void, Void, Void> PROCESS =
+      (processorHandle, processor, poolHandle, pool, index, object1, object2, object3, object4,
+          featureType, int2, int3, int4, int5) -> {
+    vistaloomJNI.Processor_processImage(
+        processorHandle, processor, index, poolHandle, pool, featureType);
+    return 0;
+  };
+
+  private static final FrameCall<Framing, LineOptions, Buffer, int[]> FIND_LINES =
+      (processorHandle, processor, poolHandle, pool, index, framing, options, buffer, ints, start,
+          room, swapBytes, int4, int5) -> {
+    return vistaloomJNI.Processor_findLinesFramed(processorHandle, processor, index, poolHandle,
+        pool, framing.cropX(), framing.cropY(), framing.cropWidth(), framing.cropHeight(),
+        framing.rotationDegrees(), framing.isMirrored(), options.scale().factor(),
+        options.cannyLower(), options.cannyUpper(), options.cannyAperture(), options.cannyL2(),
+        options.distanceResolution(), options.angleResolution(), options.votes(),
+        options.minLength(), options.maxGap(), buffer, ints, start, room, swapBytes != 0);
+  };
+
+  private static final FrameCall<Framing, CircleOptions, Buffer, float[]> FIND_CIRCLES =
+      (processorHandle, processor, poolHandle, pool, index, framing, options, buffer, floats, start,
+          room, swapBytes, int4, int5) -> {
+    return vistaloomJNI.Processor_findCirclesFramed(processorHandle, processor, index, poolHandle,
+        pool, framing.cropX(), framing.cropY(), framing.cropWidth(), framing.cropHeight(),
+        framing.rotationDegrees(), framing.isMirrored(), options.scale().factor(),
+        options.blurKernel(), options.blurSigma(), options.dp(), options.hasMinDistance(),
+        options.minDistanceValue(), options.cannyUpper(), options.votes(), options.hasRadii(),
+        options.minRadius(), options.maxRadius(), buffer, floats, start, room, swapBytes != 0);
+  };
+
+  /** A flag as a {@link FrameCall} slot takes it. */
+  private static int flag(boolean value) {
+    return value ? 1 : 0;
   }
 
   /**
-   * Makes one raw call on a grey plane, with this processor's handle locked open; no frame and no
-   * pool are involved. The plane goes as ByteRanges splits a source.
+   * Finds segments on a grey plane, with this processor's handle locked open; no frame and no pool
+   * are involved. The plane goes as ByteRanges splits a source.
    */
-  private int inPlane(int call, int width, int height, ByteBuffer y, int yRowStride,
-      Framing framing, Object options, Buffer buffer, int[] ints, float[] floats, int start,
-      int room, boolean swapBytes) {
+  private int linesInPlane(int width, int height, ByteBuffer y, int yRowStride, Framing f,
+      LineOptions o, Buffer buffer, int[] ints, int start, int room, boolean swapBytes) {
     long extent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
     ByteBuffer direct = ByteRanges.direct(y);
     byte[] array = ByteRanges.sourceArray(y, extent);
     int planeStart = ByteRanges.sourceStart(y);
     int planeLength = ByteRanges.sourceLength(y, extent);
-    Framing f = framing;
     long processor = handle.acquire();
     try {
-      if (call == FIND_LINES) {
-        LineOptions o = (LineOptions) options;
-        return vistaloomJNI.Processor_findLinesInPlane(processor, this, direct, array, planeStart,
-            planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
-            f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.cannyLower(),
-            o.cannyUpper(), o.cannyAperture(), o.cannyL2(), o.distanceResolution(),
-            o.angleResolution(), o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room,
-            swapBytes);
-      }
-      CircleOptions o = (CircleOptions) options;
+      return vistaloomJNI.Processor_findLinesInPlane(processor, this, direct, array, planeStart,
+          planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
+          f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.cannyLower(),
+          o.cannyUpper(), o.cannyAperture(), o.cannyL2(), o.distanceResolution(),
+          o.angleResolution(), o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room,
+          swapBytes);
+    } finally {
+      handle.release();
+    }
+  }
+
+  /** Finds circles on a grey plane, as {@link #linesInPlane} finds segments. */
+  private int circlesInPlane(int width, int height, ByteBuffer y, int yRowStride, Framing f,
+      CircleOptions o, Buffer buffer, float[] floats, int start, int room, boolean swapBytes) {
+    long extent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
+    ByteBuffer direct = ByteRanges.direct(y);
+    byte[] array = ByteRanges.sourceArray(y, extent);
+    int planeStart = ByteRanges.sourceStart(y);
+    int planeLength = ByteRanges.sourceLength(y, extent);
+    long processor = handle.acquire();
+    try {
       return vistaloomJNI.Processor_findCirclesInPlane(processor, this, direct, array, planeStart,
           planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
           f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.blurKernel(),
