@@ -42,8 +42,9 @@ Framing framingFrom(jint crop_x, jint crop_y, jint crop_width, jint crop_height,
 }
 
 // One detector's results into dst for an entry: the options are checked first (the framing, made
-// by the caller, already is), then the processor and dst, all before `find` looks at a frame or a
-// plane and runs the detector. `find` returns false for a missing frame, which gives -1.
+// by the caller, already is; a bare rotation is the processor's to check), then the processor and
+// dst, all before `find` looks at a frame or a plane and runs the detector. `find` returns false
+// for a missing frame, which gives -1.
 template <class Result, class Options, class Array, class Find>
 jint findInto(JNIEnv* jenv, jlong processor, const Options& options, jobject buffer, Array array,
               jint start, jint room, jboolean swap_bytes, Find&& find) {
@@ -104,12 +105,11 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jint rotation_degrees, jobject buffer, jintArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
-    Processor& finder = processorFrom(processor);
-    image_pool& frames = poolFrom(pool);
-    JavaResults<jint> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
-    std::vector<cv::Vec4i> segments;
-    if (!finder.findLines(input_idx, &frames, rotation_degrees, segments)) return jint{-1};
-    return dst.write(segments);
+    return findInto<cv::Vec4i>(
+        jenv, processor, vistaloom::LineOptions{}, buffer, array, start, room, swap_bytes,
+        [&](Processor& finder, std::vector<cv::Vec4i>& segments) {
+          return finder.findLines(input_idx, &poolFrom(pool), rotation_degrees, segments);
+        });
   });
 }
 
@@ -118,12 +118,11 @@ JNIEXPORT jint JNICALL Java_com_kestrin_vistaloom_jni_vistaloomJNI_Processor_1fi
     jint rotation_degrees, jobject buffer, jfloatArray array, jint start, jint room,
     jboolean swap_bytes) {
   return guardJni(jenv, jint{-1}, [&] {
-    Processor& finder = processorFrom(processor);
-    image_pool& frames = poolFrom(pool);
-    JavaResults<jfloat> dst(jenv, buffer, array, start, room, swap_bytes == JNI_TRUE);
-    std::vector<cv::Vec3f> circles;
-    if (!finder.findCircles(input_idx, &frames, rotation_degrees, circles)) return jint{-1};
-    return dst.write(circles);
+    return findInto<cv::Vec3f>(
+        jenv, processor, vistaloom::CircleOptions{}, buffer, array, start, room, swap_bytes,
+        [&](Processor& finder, std::vector<cv::Vec3f>& circles) {
+          return finder.findCircles(input_idx, &poolFrom(pool), rotation_degrees, circles);
+        });
   });
 }
 

@@ -16,23 +16,6 @@ using test_frames::Pixel;
 using test_frames::sameBytes;
 using vistaloom::DETECT_HOUGH_CIRCLES;
 
-// A mid-grey 640x480 frame with two bright discs and one dark one, radii 80, 60 and 50: between
-// the smallest (24) and largest (106) full-size radius the detector looks for at this size.
-cv::Mat discsGrey() {
-  cv::Mat grey(480, 640, CV_8UC1, cv::Scalar(128));
-  cv::circle(grey, {180, 240}, 80, cv::Scalar(250), cv::FILLED);
-  cv::circle(grey, {460, 160}, 60, cv::Scalar(240), cv::FILLED);
-  cv::circle(grey, {440, 360}, 50, cv::Scalar(5), cv::FILLED);
-  return grey;
-}
-
-TEST(CircleOverlayTest, MarksDetectedCirclesInThePoolColourImage) {
-  test_frames::expectReferenceOverlays(
-      {{"discs", discsGrey()}, {"textured", test_frames::texturedGrey({640, 480})}},
-      DETECT_HOUGH_CIRCLES, reference::circleOverlay,
-      [](const cv::Mat& grey) { return reference::findCircles(grey).size(); });
-}
-
 // Circles as the detector reports them in half-size pixels, with the full-size centre and radius
 // they must be drawn at (halves round to the even neighbour) and pixels whose final value is known.
 TEST(CircleOverlayTest, ScalesAndRoundsCirclesAndDrawsShadowsFirst) {

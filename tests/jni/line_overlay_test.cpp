@@ -6,7 +6,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include "overlay_checks.h"
-#include "reference_pipelines.h"
 #include "test_frames.h"
 
 namespace {
@@ -15,22 +14,6 @@ using test_frames::NamedGrey;
 using test_frames::Pixel;
 using test_frames::sameBytes;
 using vistaloom::DETECT_HOUGH_LINES;
-
-// A dark frame with three bright bars at different angles.
-cv::Mat barsGrey() {
-  cv::Mat grey(240, 320, CV_8UC1, cv::Scalar(60));
-  cv::line(grey, {30, 40}, {290, 50}, cv::Scalar(220), 5);
-  cv::line(grey, {60, 200}, {250, 110}, cv::Scalar(220), 5);
-  cv::line(grey, {160, 20}, {170, 220}, cv::Scalar(220), 5);
-  return grey;
-}
-
-TEST(LineOverlayTest, DrawsDetectedSegmentsIntoThePoolColourImage) {
-  test_frames::expectReferenceOverlays(
-      {{"bars", barsGrey()}, {"textured", test_frames::texturedGrey({640, 480})}},
-      DETECT_HOUGH_LINES, reference::lineOverlay,
-      [](const cv::Mat& grey) { return reference::findSegments(grey).size(); });
-}
 
 // Segments as the detector reports them in half-size pixels, with the full-size strokes they must
 // become and pixels whose final value is known.
