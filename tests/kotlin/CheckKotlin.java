@@ -31,7 +31,8 @@ import javax.tools.ToolProvider;
  *
  * <p>Usage: {@code java CheckKotlin.java examples --work=DIR --kotlinc=PROGRAM --classpath=JARS
  * --stubs=DIR --root=DIR DOC} or {@code java CheckKotlin.java marked --work=DIR --kotlinc=PROGRAM
- * --classpath=JARS FILE...}. An empty {@code --kotlinc} prints the line the test's skip expression
+ * --classpath=JARS FILE...}, each with {@code --vm=OPTION,...} for options of kotlinc's own VM if
+ * wanted. An empty {@code --kotlinc} prints the line the test's skip expression
  * matches instead of failing: the machine had no Kotlin compiler when the build was configured.
  */
 public final class CheckKotlin {
@@ -242,8 +243,14 @@ public final class CheckKotlin {
 
   private static Compilation kotlinc(Map<String, String> options, Path work, String classpath,
       boolean warningsAreErrors, List<Path> files) throws IOException, InterruptedException {
-    List<String> command = new ArrayList<>(List.of(options.get("kotlinc"), "-jvm-target", "1.8",
-        "-cp", classpath, "-d", work.resolve("classes").toString()));
+    List<String> command = new ArrayList<>(List.of(options.get("kotlinc")));
+    for (String vmOption : options.getOrDefault("vm", "").split(",")) {
+      if (!vmOption.isEmpty()) {
+        command.add("-J" + vmOption);
+      }
+    }
+    command.addAll(
+        List.of("-jvm-target", "1.8", "-cp", classpath, "-d", work.resolve("classes").toString()));
     if (warningsAreErrors) {
       command.add("-Werror");
     }
