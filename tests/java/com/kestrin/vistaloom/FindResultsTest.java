@@ -10,7 +10,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.kestrin.vistaloom.FramingFixtures.Scene;
 import com.kestrin.vistaloom.testing.NativeTestSupport;
 import java.awt.image.BufferedImage;
-import java.lang.management.ManagementFactory;
 import java.nio.Buffer;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
@@ -451,8 +450,6 @@ class FindResultsTest extends PoolAndProcessor {
 
   @Test
   void findingAllocatesNoJavaMemory() {
-    com.sun.management.ThreadMXBean threads =
-        (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
     // A small frame: what a call allocates does not depend on the frame's size, and the calls stay
     // quick under emulation.
     pool.addNV21Frame(FRAME, TestScenes.texturedNV21(64, 48, 2), 64, 48);
@@ -467,20 +464,13 @@ class FindResultsTest extends PoolAndProcessor {
         (p, pool)
             -> p.findLines(FRAME, pool, 270, direct),
         (p, pool) -> p.findCircles(FRAME, pool, 180, heap)};
-    // As for the reads: the smallest Java object takes 16 bytes, so fewer than 1024 bytes over 1000
-    // calls means no call allocates; what is left is the VM's own once-off work, such as compiling.
+    String[] names = new String[calls.length];
+    Allocations.Call[] counted = new Allocations.Call[calls.length];
     for (int c = 0; c < calls.length; c++) {
-      allocatedOver(threads, calls[c], 1000);
-      long spent = allocatedOver(threads, calls[c], 1000);
-      assertTrue(spent < 1024, "call " + c + " allocated " + spent + " bytes in 1000 calls");
+      Call call = calls[c];
+      names[c] = "call " + c;
+      counted[c] = () -> call.run(processor, pool);
     }
-  }
-
-  private long allocatedOver(com.sun.management.ThreadMXBean threads, Call call, int calls) {
-    long before = threads.getCurrentThreadAllocatedBytes();
-    for (int i = 0; i < calls; i++) {
-      call.run(processor, pool);
-    }
-    return threads.getCurrentThreadAllocatedBytes() - before;
+    Allocations.assertNone(names, counted);
   }
 }

@@ -343,9 +343,8 @@ class FramedFindTest extends PoolAndProcessor {
     float[] floatArray = new float[64];
     IntBuffer direct = ByteBuffer.allocateDirect(256).asIntBuffer();
     FloatBuffer heap = FloatBuffer.allocate(64);
-    FramingFixtures.assertAllocatesNothing(
-        new String[] {"lines into an array", "lines into a direct buffer", "circles into an array",
-            "circles into a heap buffer"},
+    Allocations.assertNone(new String[] {"lines into an array", "lines into a direct buffer",
+                               "circles into an array", "circles into a heap buffer"},
         ()
             -> processor.findLines(FRAME, pool, framing, lineOptions, array, 1),
         ()

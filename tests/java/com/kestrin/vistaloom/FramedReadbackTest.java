@@ -209,7 +209,7 @@ class FramedReadbackTest {
     Framing mirrored = Framing.rotated(180).withMirror(true);
     ByteBuffer direct = ByteBuffer.allocateDirect(4 * 64 * 48 + 16);
     ByteBuffer heap = ByteBuffer.allocate(4 * 64 * 48 + 16);
-    FramingFixtures.assertAllocatesNothing(
+    Allocations.assertNone(
         new String[] {"a turned crop into a direct buffer", "a turned crop into a heap buffer",
             "the mirrored frame into a direct buffer", "the mirrored frame into a heap buffer"},
         ()

@@ -1,11 +1,8 @@
 package com.kestrin.vistaloom;
 
-import static org.junit.jupiter.api.Assertions.assertTrue;
-
 import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
-import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
 import java.nio.FloatBuffer;
 import java.nio.IntBuffer;
@@ -208,39 +205,5 @@ final class FramingFixtures {
       return contents((ByteBuffer) dst);
     }
     return null;
-  }
-
-  // --- Allocation -------------------------------------------------------------------------------
-
-  /** A call whose Java allocation is counted; it may throw, which fails the count. */
-  interface Call {
-    void run() throws Exception;
-  }
-
-  /**
-   * Runs each call 1000 times to warm it, then 1000 times counted. The smallest Java object takes
-   * 16 bytes, so fewer than 1024 bytes over 1000 calls means no call allocates; what is left is the
-   * VM's own once-off work, such as compiling.
-   */
-  static void assertAllocatesNothing(String[] names, Call... calls) {
-    com.sun.management.ThreadMXBean threads =
-        (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
-    for (int c = 0; c < calls.length; c++) {
-      allocatedOver(threads, calls[c], 1000);
-      long spent = allocatedOver(threads, calls[c], 1000);
-      assertTrue(spent < 1024, names[c] + " allocated " + spent + " bytes in 1000 calls");
-    }
-  }
-
-  private static long allocatedOver(com.sun.management.ThreadMXBean threads, Call call, int calls) {
-    long before = threads.getCurrentThreadAllocatedBytes();
-    try {
-      for (int i = 0; i < calls; i++) {
-        call.run();
-      }
-    } catch (Exception e) {
-      throw new AssertionError(e);
-    }
-    return threads.getCurrentThreadAllocatedBytes() - before;
   }
 }

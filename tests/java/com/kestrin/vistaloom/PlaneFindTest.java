@@ -383,7 +383,7 @@ class PlaneFindTest extends PoolAndProcessor {
     float[] floatArray = new float[64];
     IntBuffer intBuffer = ByteBuffer.allocateDirect(256).asIntBuffer();
     FloatBuffer floatBuffer = ByteBuffer.allocateDirect(256).asFloatBuffer();
-    FramingFixtures.assertAllocatesNothing(
+    Allocations.assertNone(
         new String[] {"lines into an array", "lines into a direct buffer", "circles into an array",
             "circles into a direct buffer", "lines from a heap plane", "circles from a heap plane"},
         ()

@@ -9,7 +9,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kestrin.vistaloom.jni.vistaloomJNI;
 import com.kestrin.vistaloom.testing.NativeTestSupport;
-import java.lang.management.ManagementFactory;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -184,31 +183,20 @@ class ProcessorTest {
    */
   @Test
   void processingAllocatesNoJavaMemory() {
-    com.sun.management.ThreadMXBean threads =
-        (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
     // A small frame, so that the calls stay quick under emulation; one that is missing as well.
     pool.addNV21Frame(INDEX + 1, TestScenes.texturedNV21(64, 48, 2), 64, 48);
     int[][] calls = {{INDEX + 1, Processor.DETECT_HOUGH_LINES},
         {INDEX + 1, Processor.DETECT_HOUGH_CIRCLES}, {INDEX + 1, Processor.DETECT_CANNY},
         {INDEX + 2, Processor.DETECT_CANNY}};
-    // The smallest Java object takes 16 bytes, so fewer than 1024 bytes over 1000 calls means no
-    // call allocates; what is left is the VM's own once-off work, such as compiling.
-    for (int[] call : calls) {
-      processedOver(threads, call[0], call[1], 1000);
-      long spent = processedOver(threads, call[0], call[1], 1000);
-      assertTrue(spent < 1024,
-          "frame " + call[0] + ", feature type " + call[1] + " allocated " + spent
-              + " bytes in 1000 calls");
+    String[] names = new String[calls.length];
+    Allocations.Call[] counted = new Allocations.Call[calls.length];
+    for (int c = 0; c < calls.length; c++) {
+      int index = calls[c][0];
+      int featureType = calls[c][1];
+      names[c] = "frame " + index + ", feature type " + featureType;
+      counted[c] = () -> processor.processImage(index, pool, featureType);
     }
-  }
-
-  private long processedOver(
-      com.sun.management.ThreadMXBean threads, int index, int featureType, int calls) {
-    long before = threads.getCurrentThreadAllocatedBytes();
-    for (int i = 0; i < calls; i++) {
-      processor.processImage(index, pool, featureType);
-    }
-    return threads.getCurrentThreadAllocatedBytes() - before;
+    Allocations.assertNone(names, counted);
   }
 
   private static int countNonZero(byte[] bytes) {

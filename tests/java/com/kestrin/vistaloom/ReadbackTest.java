@@ -7,7 +7,6 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.kestrin.vistaloom.testing.NativeTestSupport;
-import java.lang.management.ManagementFactory;
 import java.nio.ByteBuffer;
 import java.nio.ReadOnlyBufferException;
 import java.util.Arrays;
@@ -287,8 +286,6 @@ class ReadbackTest {
 
   @Test
   void readsAndSizesAllocateNoJavaMemory() {
-    com.sun.management.ThreadMXBean threads =
-        (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
     // The small frame: what a read allocates does not depend on the frame's size, and the calls
     // stay quick under emulation.
     byte[] array = new byte[5 * 3 * 3];
@@ -304,23 +301,13 @@ class ReadbackTest {
     Read height = p -> p.height(SMALL);
     Read[] reads = {greyIntoArray, colourIntoArray, greyIntoHeap, colourIntoDirect,
         rgbaTurnedIntoDirect, rgbaTurnedIntoHeap, width, height};
+    String[] names = new String[reads.length];
+    Allocations.Call[] calls = new Allocations.Call[reads.length];
     for (int r = 0; r < reads.length; r++) {
       Read read = reads[r];
-      allocatedOver(threads, read, 1000);
-      long spent = allocatedOver(threads, read, 1000);
-      assertTrue(spent < 1024, "read " + r + " allocated " + spent + " bytes in 1000 calls");
+      names[r] = "read " + r;
+      calls[r] = () -> read.run(pool);
     }
-  }
-
-  private long allocatedOver(com.sun.management.ThreadMXBean threads, Read read, int calls) {
-    long before = threads.getCurrentThreadAllocatedBytes();
-    try {
-      for (int i = 0; i < calls; i++) {
-        read.run(pool);
-      }
-    } catch (Exception e) {
-      throw new AssertionError(e);
-    }
-    return threads.getCurrentThreadAllocatedBytes() - before;
+    Allocations.assertNone(names, calls);
   }
 }

@@ -271,7 +271,7 @@ class ViewMappingTest {
     float[] values = new float[9];
     float[] points = new float[4 * 256];
     float[] onView = new float[4 * 256];
-    FramingFixtures.assertAllocatesNothing(
+    Allocations.assertNone(
         new String[] {"values(dst)", "mapPoints", "mapPoints in place", "unmapPoints"},
         ()
             -> mapping.values(values),
