@@ -221,8 +221,9 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull LineOptions options, @NotNull IntBuffer dst) {
     checkFind(y, "y", framing, options);
     int[] array = wrapsArray(dst) ? dst.array() : null;
-    return linesInPlane(width, height, y, yRowStride, framing, options, array == null ? dst : null,
-        array, bufferStart(dst), dst.remaining(), swapsBytes(dst, dst.order()));
+    return inPlane(LINES_IN_PLANE, width, height, y, yRowStride, framing, options,
+        array == null ? dst : null, array, bufferStart(dst), dst.remaining(),
+        swapsBytes(dst, dst.order()));
   }
 
   /**
@@ -233,7 +234,7 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull LineOptions options, @NotNull int[] dst, int offset) {
     checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return linesInPlane(width, height, y, yRowStride, framing, options, null, dst, start,
+    return inPlane(LINES_IN_PLANE, width, height, y, yRowStride, framing, options, null, dst, start,
         Math.max(0, dst.length - start), false);
   }
 
@@ -248,7 +249,7 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull CircleOptions options, @NotNull FloatBuffer dst) {
     checkFind(y, "y", framing, options);
     float[] array = wrapsArray(dst) ? dst.array() : null;
-    return circlesInPlane(width, height, y, yRowStride, framing, options,
+    return inPlane(CIRCLES_IN_PLANE, width, height, y, yRowStride, framing, options,
         array == null ? dst : null, array, bufferStart(dst), dst.remaining(),
         swapsBytes(dst, dst.order()));
   }
@@ -261,8 +262,8 @@ public final class Processor implements AutoCloseable {
       @NotNull Framing framing, @NotNull CircleOptions options, @NotNull float[] dst, int offset) {
     checkFind(y, "y", framing, options);
     int start = Math.min(offset, Objects.requireNonNull(dst, "dst").length);
-    return circlesInPlane(width, height, y, yRowStride, framing, options, null, dst, start,
-        Math.max(0, dst.length - start), false);
+    return inPlane(CIRCLES_IN_PLANE, width, height, y, yRowStride, framing, options, null, dst,
+        start, Math.max(0, dst.length - start), false);
   }
 
   /**
@@ -361,32 +362,42 @@ public final class Processor implements AutoCloseable {
   }
 
   /**
-   * Finds segments on a grey plane, with this processor's handle locked open; no frame and no pool
-   * are involved. The plane goes as ByteRanges splits a source.
+   * One raw find on a grey plane, which {@link #inPlane} makes with this processor's handle locked
+   * open; no frame and no pool are involved. It is given the processor's handle and the processor
+   * (which the native method takes as an argument), the plane as ByteRanges splits a source, its
+   * size and row stride, the framing, the options and the destination. Each is a constant lambda
+   * that captures nothing, as a {@link FrameCall} is.
    */
-  private int linesInPlane(int width, int height, ByteBuffer y, int yRowStride, Framing f,
-      LineOptions o, Buffer buffer, int[] ints, int start, int room, boolean swapBytes) {
-    long extent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
-    ByteBuffer direct = ByteRanges.direct(y);
-    byte[] array = ByteRanges.sourceArray(y, extent);
-    int planeStart = ByteRanges.sourceStart(y);
-    int planeLength = ByteRanges.sourceLength(y, extent);
-    long processor = handle.acquire();
-    try {
-      return vistaloomJNI.Processor_findLinesInPlane(processor, this, direct, array, planeStart,
-          planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
-          f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.cannyLower(),
-          o.cannyUpper(), o.cannyAperture(), o.cannyL2(), o.distanceResolution(),
-          o.angleResolution(), o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room,
-          swapBytes);
-    } finally {
-      handle.release();
-    }
+  private interface PlaneFind<O, R> {
+    int run(long processorHandle, Processor processor, ByteBuffer direct, byte[] array,
+        int planeStart, int planeLength, int width, int height, int rowStride, Framing f, O o,
+        Buffer buffer, R results, int start, int room, boolean swapBytes);
   }
 
-  /** Finds circles on a grey plane, as {@link #linesInPlane} finds segments. */
-  private int circlesInPlane(int width, int height, ByteBuffer y, int yRowStride, Framing f,
-      CircleOptions o, Buffer buffer, float[] floats, int start, int room, boolean swapBytes) {
+  private static final PlaneFind<LineOptions, int[]> LINES_IN_PLANE =
+      (processorHandle, processor, direct, array, planeStart, planeLength, width, height, rowStride,
+          f, o, buffer, ints, start, room, swapBytes) -> {
+    return vistaloomJNI.Processor_findLinesInPlane(processorHandle, processor, direct, array,
+        planeStart, planeLength, width, height, rowStride, f.cropX(), f.cropY(), f.cropWidth(),
+        f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.cannyLower(),
+        o.cannyUpper(), o.cannyAperture(), o.cannyL2(), o.distanceResolution(), o.angleResolution(),
+        o.votes(), o.minLength(), o.maxGap(), buffer, ints, start, room, swapBytes);
+  };
+
+  private static final PlaneFind<CircleOptions, float[]> CIRCLES_IN_PLANE =
+      (processorHandle, processor, direct, array, planeStart, planeLength, width, height, rowStride,
+          f, o, buffer, floats, start, room, swapBytes) -> {
+    return vistaloomJNI.Processor_findCirclesInPlane(processorHandle, processor, direct, array,
+        planeStart, planeLength, width, height, rowStride, f.cropX(), f.cropY(), f.cropWidth(),
+        f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.blurKernel(),
+        o.blurSigma(), o.dp(), o.hasMinDistance(), o.minDistanceValue(), o.cannyUpper(), o.votes(),
+        o.hasRadii(), o.minRadius(), o.maxRadius(), buffer, floats, start, room, swapBytes);
+  };
+
+  /** Makes one find on a grey plane, the plane split as ByteRanges splits a source. */
+  private <O, R> int inPlane(PlaneFind<O, R> find, int width, int height, ByteBuffer y,
+      int yRowStride, Framing framing, O options, Buffer buffer, R results, int start, int room,
+      boolean swapBytes) {
     long extent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
     ByteBuffer direct = ByteRanges.direct(y);
     byte[] array = ByteRanges.sourceArray(y, extent);
@@ -394,12 +405,8 @@ public final class Processor implements AutoCloseable {
     int planeLength = ByteRanges.sourceLength(y, extent);
     long processor = handle.acquire();
     try {
-      return vistaloomJNI.Processor_findCirclesInPlane(processor, this, direct, array, planeStart,
-          planeLength, width, height, yRowStride, f.cropX(), f.cropY(), f.cropWidth(),
-          f.cropHeight(), f.rotationDegrees(), f.isMirrored(), o.scale().factor(), o.blurKernel(),
-          o.blurSigma(), o.dp(), o.hasMinDistance(), o.minDistanceValue(), o.cannyUpper(),
-          o.votes(), o.hasRadii(), o.minRadius(), o.maxRadius(), buffer, floats, start, room,
-          swapBytes);
+      return find.run(processor, this, direct, array, planeStart, planeLength, width, height,
+          yRowStride, framing, options, buffer, results, start, room, swapBytes);
     } finally {
       handle.release();
     }
