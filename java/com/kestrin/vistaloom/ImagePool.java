@@ -67,7 +67,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addNV21Frame(
       int index, @NotNull byte[] nv21, int width, int height, @NotNull YuvRange range) {
-    onFrame(null, index, ADD_NV21, nv21, null, null, null, width, height, studio(range), 0, 0);
+    onFrame(null, index, ADD_NV21, nv21, checked(range), null, null, width, height, 0, 0, 0);
   }
 
   /**
@@ -104,8 +104,7 @@ public final class ImagePool implements AutoCloseable {
    */
   public void addNV21Frame(
       int index, @NotNull ByteBuffer nv21, int width, int height, @NotNull YuvRange range) {
-    onFrame(
-        null, index, ADD_NV21_BUFFER, nv21, null, null, null, width, height, studio(range), 0, 0);
+    onFrame(null, index, ADD_NV21_BUFFER, nv21, checked(range), null, null, width, height, 0, 0, 0);
   }
 
   /**
@@ -146,8 +145,8 @@ public final class ImagePool implements AutoCloseable {
   public void addYuv420Frame(int index, int width, int height, @NotNull ByteBuffer y,
       int yRowStride, @NotNull ByteBuffer u, @NotNull ByteBuffer v, int uvRowStride,
       int uvPixelStride, @NotNull YuvRange range) {
-    onFrame(null, index, studio(range) != 0 ? ADD_STUDIO_YUV420 : ADD_YUV420, y, u, v, null, width,
-        height, yRowStride, uvRowStride, uvPixelStride);
+    onFrame(null, index, ADD_YUV420, y, u, v, checked(range), width, height, yRowStride,
+        uvRowStride, uvPixelStride);
   }
 
   /**
@@ -406,10 +405,10 @@ public final class ImagePool implements AutoCloseable {
     }
   }
 
-  private static final FrameCall<byte[], Void, Void, Void> ADD_NV21 =
-      (processorHandle, processor, poolHandle, pool, index, nv21, object2, object3, object4, width,
-          height, studio, int4, int5) -> {
-    image_poolJNI.addNV21(poolHandle, pool, index, nv21, width, height, studio != 0);
+  private static final FrameCall<byte[], YuvRange, Void, Void> ADD_NV21 =
+      (processorHandle, processor, poolHandle, pool, index, nv21, range, object3, object4, width,
+          height, int3, int4, int5) -> {
+    image_poolJNI.addNV21(poolHandle, pool, index, nv21, width, height, range == YuvRange.STUDIO);
     return 0;
   };
 
@@ -419,35 +418,19 @@ public final class ImagePool implements AutoCloseable {
     return 0;
   };
 
-  private static final FrameCall<ByteBuffer, Void, Void, Void> ADD_NV21_BUFFER =
-      (processorHandle, processor, poolHandle, pool, index, nv21, object2, object3, object4, width,
-          height, studio, int4, int5) -> {
+  private static final FrameCall<ByteBuffer, YuvRange, Void, Void> ADD_NV21_BUFFER =
+      (processorHandle, processor, poolHandle, pool, index, nv21, range, object3, object4, width,
+          height, int3, int4, int5) -> {
     long extent = nv21Bytes(width, height);
     image_poolJNI.addNV21Buffer(poolHandle, pool, index, ByteRanges.direct(nv21),
         ByteRanges.sourceArray(nv21, extent), ByteRanges.sourceStart(nv21),
-        ByteRanges.sourceLength(nv21, extent), width, height, studio != 0);
+        ByteRanges.sourceLength(nv21, extent), width, height, range == YuvRange.STUDIO);
     return 0;
   };
 
-  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer, Void> ADD_YUV420 =
-      (processorHandle, processor, poolHandle, pool, index, y, u, v, object4, width, height,
+  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer, YuvRange> ADD_YUV420 =
+      (processorHandle, processor, poolHandle, pool, index, y, u, v, range, width, height,
           yRowStride, uvRowStride, uvPixelStride) -> {
-    addYuv420(poolHandle, pool, index, width, height, y, yRowStride, u, v, uvRowStride,
-        uvPixelStride, false);
-    return 0;
-  };
-
-  private static final FrameCall<ByteBuffer, ByteBuffer, ByteBuffer, Void> ADD_STUDIO_YUV420 =
-      (processorHandle, processor, poolHandle, pool, index, y, u, v, object4, width, height,
-          yRowStride, uvRowStride, uvPixelStride) -> {
-    addYuv420(poolHandle, pool, index, width, height, y, yRowStride, u, v, uvRowStride,
-        uvPixelStride, true);
-    return 0;
-  };
-
-  private static void addYuv420(long poolHandle, ImagePool pool, int index, int width, int height,
-      ByteBuffer y, int yRowStride, ByteBuffer u, ByteBuffer v, int uvRowStride, int uvPixelStride,
-      boolean studio) {
     long yExtent = ByteRanges.planeExtent(height, width, yRowStride, 1, 1);
     long uvExtent = ByteRanges.planeExtent(height / 2, width / 2, uvRowStride, uvPixelStride, 1);
     image_poolJNI.addYuv420(poolHandle, pool, index, width, height, ByteRanges.direct(y),
@@ -456,12 +439,13 @@ public final class ImagePool implements AutoCloseable {
         ByteRanges.sourceArray(u, uvExtent), ByteRanges.sourceStart(u),
         ByteRanges.sourceLength(u, uvExtent), ByteRanges.direct(v),
         ByteRanges.sourceArray(v, uvExtent), ByteRanges.sourceStart(v),
-        ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride, studio);
-  }
+        ByteRanges.sourceLength(v, uvExtent), uvRowStride, uvPixelStride, range == YuvRange.STUDIO);
+    return 0;
+  };
 
-  /** The range as the raw calls take it, checked for null before anything is called. */
-  private static int studio(YuvRange range) {
-    return Objects.requireNonNull(range, "range") == YuvRange.STUDIO ? 1 : 0;
+  /** The range, checked for null before anything is called. */
+  private static YuvRange checked(YuvRange range) {
+    return Objects.requireNonNull(range, "range");
   }
 
   /** An NV21 frame's bytes: the Y plane, then half as many rows of interleaved V and U. */
